@@ -1,0 +1,14 @@
+# Our own targets build with warnings as errors; third-party headers come in as SYSTEM includes.
+function(project_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# One GoogleTest executable per test folder, discovered by CTest when the tests run.
+function(project_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    project_warnings(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets")
+endfunction()

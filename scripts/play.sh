@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs, builds and starts the game; arguments go to the game.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" release >/dev/null
+game="$root/build/release/src/app/game"
+
+for arg in "$@"; do
+    if [ "$arg" = "--headless" ]; then
+        exec "$game" "$@"
+    fi
+done
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display found: running the game under xvfb-run."
+    exec xvfb-run -a -s "-screen 0 1080x1920x24" "$game" "$@"
+fi
+exec "$game" "$@"
