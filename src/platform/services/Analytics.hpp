@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/services/Log.hpp"
+
+namespace engine {
+
+enum class ProgressionStatus { Start, Complete, Fail };
+enum class ErrorSeverity { Debug, Info, Warning, Error, Critical };
+enum class AnalyticsEventType { Progression, Design, Error };
+
+std::string_view ToString(ProgressionStatus status);
+std::string_view ToString(ErrorSeverity severity);
+std::string_view ToString(AnalyticsEventType type);
+
+// One event as recorded. Only the fields of its type are meaningful: progression uses status,
+// name and score; design uses name and value; error uses severity and message.
+struct AnalyticsEvent {
+    AnalyticsEventType type = AnalyticsEventType::Design;
+    double time = 0.0;  // game time in seconds when the event was sent
+    ProgressionStatus status = ProgressionStatus::Start;
+    std::string name;
+    int score = 0;
+    std::optional<float> value;
+    ErrorSeverity severity = ErrorSeverity::Info;
+    std::string message;
+
+    bool operator==(const AnalyticsEvent&) const = default;
+};
+
+// Progression, design and error events. Every event is recorded in memory and, once a file is
+// open, appended to it as one JSON object per line: an offline queue a real uploader could drain.
+//
+// Events sent before Initialize() are still recorded and written (losing them would hide the
+// very mistake), and the first of them logs a warning so the missing call is found.
+class Analytics {
+public:
+    using Clock = std::function<double()>;
+
+    explicit Analytics(Log& log) : log_(log) {}
+
+    void Initialize() { initialized_ = true; }
+    bool IsInitialized() const { return initialized_; }
+
+    // The runtime supplies the game time; without a clock events carry time 0.
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+
+    // Appends to the file from now on, flushed per event. False (and an error line) when the
+    // file cannot be opened.
+    bool OpenFile(const std::filesystem::path& path);
+    void CloseFile();
+
+    void ProgressionEvent(ProgressionStatus status, std::string_view name, int score);
+    void DesignEvent(std::string_view name, std::optional<float> value = {});
+    void ErrorEvent(ErrorSeverity severity, std::string_view message);
+
+    const std::vector<AnalyticsEvent>& Events() const { return events_; }
+    void Clear() { events_.clear(); }
+
+    static constexpr std::string_view kFileName = "analytics.jsonl";
+
+private:
+    void Send(AnalyticsEvent event);
+    void WriteToFile(const AnalyticsEvent& event);
+
+    Log& log_;
+    Clock clock_;
+    std::vector<AnalyticsEvent> events_;
+    std::ofstream file_;
+    std::filesystem::path filePath_;
+    bool initialized_ = false;
+    bool warnedUninitialized_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#include "platform/services/FileIo.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+std::string Reason(int error) {
+    return std::strerror(error);
+}
+
+// Closes on scope exit so that every early return releases the descriptor.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+
+    // close() can report a late write error (NFS, quotas), so the writer checks it.
+    int Close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+FileResult WriteAll(int fd, std::string_view contents, const std::filesystem::path& path) {
+    while (!contents.empty()) {
+        const ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return FileResult::Failure("cannot write " + QuotedPath(path) + ": " + Reason(errno));
+        }
+        contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return FileResult::Success();
+}
+
+FileResult SyncFolder(const std::filesystem::path& folder) {
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.Valid()) {
+        return FileResult::Failure("cannot open folder " + QuotedPath(folder) + ": " +
+                                   Reason(errno));
+    }
+    // Some file systems cannot sync a folder at all (EINVAL); the rename is then as durable as
+    // that file system allows, and reporting it would fail every write there.
+    if (::fsync(dir.Get()) != 0 && errno != EINVAL) {
+        return FileResult::Failure("cannot sync folder " + QuotedPath(folder) + ": " +
+                                   Reason(errno));
+    }
+    return FileResult::Success();
+}
+
+FileResult WriteAndSync(const std::filesystem::path& temporary, std::string_view contents) {
+    Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file.Valid()) {
+        return FileResult::Failure("cannot create " + QuotedPath(temporary) + ": " + Reason(errno));
+    }
+    if (FileResult written = WriteAll(file.Get(), contents, temporary); !written) {
+        return written;
+    }
+    if (::fsync(file.Get()) != 0) {
+        return FileResult::Failure("cannot sync " + QuotedPath(temporary) + ": " + Reason(errno));
+    }
+    if (file.Close() != 0) {
+        return FileResult::Failure("cannot close " + QuotedPath(temporary) + ": " + Reason(errno));
+    }
+    return FileResult::Success();
+}
+
+}  // namespace
+
+std::string QuotedPath(const std::filesystem::path& path) {
+    // Built by appending: GCC 12 gives a false -Wrestrict for "\"" + std::string at -O3.
+    std::string quoted;
+    quoted.reserve(path.native().size() + 2);
+    quoted += '"';
+    quoted += path.native();
+    quoted += '"';
+    return quoted;
+}
+
+FileBytes ReadFileBytes(const std::filesystem::path& path) {
+    FileBytes result;
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.Valid()) {
+        result.missing = errno == ENOENT;
+        result.error = Reason(errno);
+        return result;
+    }
+    std::string bytes;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            result.error = Reason(errno);
+            return result;
+        }
+        if (count == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    return temporary;
+}
+
+FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+    const std::filesystem::path temporary = TemporaryPathFor(path);
+    FileResult result = WriteAndSync(temporary, contents);
+    if (result && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        result = FileResult::Failure("cannot rename " + QuotedPath(temporary) + " to " +
+                                     QuotedPath(path) + ": " + Reason(errno));
+    }
+    if (!result) {
+        ::unlink(temporary.c_str());
+        return result;
+    }
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    return SyncFolder(folder);
+}
+
+FileResult CreateOrTruncateFile(const std::filesystem::path& path) {
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file.Valid()) {
+        return FileResult::Failure("cannot create " + QuotedPath(path) + ": " + Reason(errno));
+    }
+    if (file.Close() != 0) {
+        return FileResult::Failure("cannot close " + QuotedPath(path) + ": " + Reason(errno));
+    }
+    return FileResult::Success();
+}
+
+}  // namespace engine

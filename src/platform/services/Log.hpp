@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// "info", "warning" or "error": the tag written in front of every line.
+std::string_view LogLevelName(LogLevel level);
+
+struct LogLine {
+    LogLevel level = LogLevel::Info;
+    std::string text;
+
+    bool operator==(const LogLine&) const = default;
+};
+
+// The game's log. Every entry is kept in memory (tests assert on the exact text), echoed to
+// stderr unless silenced, and appended to a file once one is open. An entry whose text spans
+// several lines stays one entry; on stderr and in the file its line breaks are written as \n
+// and \r, so one entry is always one line there.
+class Log {
+public:
+    void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    void Write(LogLevel level, std::string_view text);
+
+    // Appends to the file from now on, flushed per line. False (and an error entry) when the file
+    // cannot be opened; the log then goes on without a file.
+    bool OpenFile(const std::filesystem::path& path);
+    void CloseFile();
+    bool HasFile() const { return file_.is_open(); }
+
+    void SetEchoToStderr(bool echo) { echoToStderr_ = echo; }
+
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    void Clear() { lines_.clear(); }
+
+private:
+    void WriteToFile(const std::string& line);
+
+    std::vector<LogLine> lines_;
+    std::ofstream file_;
+    std::filesystem::path filePath_;
+    bool echoToStderr_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services/Log.hpp"
+
+namespace engine {
+
+// The folder of files shipped unchanged with the game (assets/raw). Paths are used as given:
+// callers build them with Join(Root(), name).
+class RawFiles {
+public:
+    RawFiles(std::filesystem::path root, Log& log) : root_(std::move(root)), log_(log) {}
+
+    const std::filesystem::path& Root() const { return root_; }
+
+    static std::filesystem::path Join(const std::filesystem::path& folder,
+                                      const std::filesystem::path& name) {
+        return folder / name;
+    }
+
+    // True for a regular file (or a link to one); false for folders and missing paths.
+    bool Exists(const std::filesystem::path& path) const;
+
+    // The text lines of the file (see SplitLines); absent, with an error line naming the file,
+    // when it cannot be read.
+    std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path) const;
+
+    // Creates the file or empties an existing one; false, with an error line, on failure.
+    bool CreateFile(const std::filesystem::path& path) const;
+
+private:
+    std::filesystem::path root_;
+    Log& log_;
+};
+
+}  // namespace engine

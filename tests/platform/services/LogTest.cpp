@@ -1,0 +1,104 @@
+#include "platform/services/Log.hpp"
+
+#include "TempFolder.hpp"
+
+namespace engine {
+namespace {
+
+using testing::TempFolderTest;
+
+class LogTest : public TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        log.SetEchoToStderr(false);
+    }
+
+    Log log;
+};
+
+TEST_F(LogTest, CapturesEachEntryWithItsLevelAndExactText) {
+    log.Info("Level 3 loaded");
+    log.Warning("Неверное количество координат у фигуры");
+    log.Error("File does not exists");
+
+    const std::vector<LogLine> expected = {
+        {LogLevel::Info, "Level 3 loaded"},
+        {LogLevel::Warning, "Неверное количество координат у фигуры"},
+        {LogLevel::Error, "File does not exists"},
+    };
+    EXPECT_EQ(log.Lines(), expected);
+
+    log.Clear();
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(LogTest, MultiLineTextIsOneEntryAndOneLineInTheFile) {
+    const auto path = Folder() / "game.log";
+    ASSERT_TRUE(log.OpenFile(path));
+
+    log.Error("first\nsecond\r\nthird");
+
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "first\nsecond\r\nthird");
+    EXPECT_EQ(ReadFile(path), "[error] first\\nsecond\\r\\nthird\n");
+}
+
+TEST_F(LogTest, FileIsAppendedAndHasEveryLineAsSoonAsItIsWritten) {
+    const auto path = Folder() / "game.log";
+    WriteFile(path, "[info] from the last run\n");
+    ASSERT_TRUE(log.OpenFile(path));
+
+    log.Info("started");
+    EXPECT_EQ(ReadFile(path), "[info] from the last run\n[info] started\n");
+
+    log.Warning("no sound device");
+    log.Error("scene missing");
+    EXPECT_EQ(ReadFile(path),
+              "[info] from the last run\n[info] started\n[warning] no sound device\n"
+              "[error] scene missing\n");
+}
+
+TEST_F(LogTest, AFileThatCannotBeOpenedIsAnErrorEntryAndTheLogGoesOn) {
+    const auto path = Folder() / "missing-folder" / "game.log";
+
+    EXPECT_FALSE(log.OpenFile(path));
+    EXPECT_FALSE(log.HasFile());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find(path.string()), std::string::npos);
+
+    log.Info("still logging");
+    EXPECT_EQ(log.Lines().back(), (LogLine{LogLevel::Info, "still logging"}));
+}
+
+TEST_F(LogTest, AFailedFileWriteIsReportedOnceAndTheFileIsDropped) {
+    ASSERT_TRUE(log.OpenFile("/dev/full"));
+
+    log.Info("one");
+    log.Info("two");
+
+    const std::vector<LogLine> expected = {
+        {LogLevel::Info, "one"},
+        {LogLevel::Error, "cannot write log file \"/dev/full\"; the log goes on without it"},
+        {LogLevel::Info, "two"},
+    };
+    EXPECT_EQ(log.Lines(), expected);
+    EXPECT_FALSE(log.HasFile());
+}
+
+TEST(LogStderrTest, EchoesOneTaggedLinePerEntry) {
+    Log log;
+    ::testing::internal::CaptureStderr();
+    log.Warning("two\nlines");
+    log.Info("done");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[warning] two\\nlines\n[info] done\n");
+
+    log.SetEchoToStderr(false);
+    ::testing::internal::CaptureStderr();
+    log.Error("quiet");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+}  // namespace
+}  // namespace engine
