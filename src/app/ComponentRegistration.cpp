@@ -1,0 +1,3 @@
+#include "app/ComponentRegistration.hpp"
+
+void RegisterGameComponents() {}

@@ -1,0 +1,108 @@
+#include "platform/data/FieldCodec.hpp"
+
+namespace engine {
+
+namespace detail {
+std::string Describe(const nlohmann::json& value) {
+    std::string text = value.dump();
+    constexpr std::size_t kLongest = 40;
+    if (text.size() > kLongest) {
+        text = text.substr(0, kLongest) + "...";
+    }
+    return text;
+}
+}  // namespace detail
+
+void FieldCodec<Ref<GameObject>>::Read(const nlohmann::json& in, Ref<GameObject>& out,
+                                       FieldReader& reader) {
+    if (in.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (!in.is_string()) {
+        reader.Fail("expected an object path, got " + detail::Describe(in));
+        return;
+    }
+    const std::string path = in.get<std::string>();
+    reader.Defer([&out, path](FieldReader& late) {
+        GameObject* object = late.FindObject(path);
+        if (object == nullptr) {
+            late.Fail("no object at \"" + path + "\"");
+            return;
+        }
+        out = object;
+    });
+}
+
+nlohmann::json FieldCodec<Ref<GameObject>>::Write(const Ref<GameObject>& value) {
+    return value ? nlohmann::json(value->Path()) : nlohmann::json(nullptr);
+}
+
+void FieldCodec<TemplateRef>::Read(const nlohmann::json& in, TemplateRef& out,
+                                   FieldReader& reader) {
+    if (in.is_null()) {
+        out = nullptr;
+        return;
+    }
+    if (!in.is_string()) {
+        reader.Fail("expected a template path, got " + detail::Describe(in));
+        return;
+    }
+    TemplateRef found = reader.FindTemplate(in.get<std::string>());
+    if (!found) {
+        reader.Fail("template \"" + in.get<std::string>() + "\" could not be loaded");
+        return;
+    }
+    out = std::move(found);
+}
+
+nlohmann::json FieldCodec<TemplateRef>::Write(const TemplateRef& value) {
+    return value ? nlohmann::json(value->path) : nlohmann::json(nullptr);
+}
+
+void FieldCodec<OperationBinding>::Read(const nlohmann::json& in, OperationBinding& out,
+                                        FieldReader& reader) {
+    const auto isText = [&](const char* key) { return in.contains(key) && in[key].is_string(); };
+    if (!in.is_object() || !isText("object") || !isText("component") || !isText("operation") ||
+        in.size() != 3) {
+        reader.Fail("expected {\"object\": PATH, \"component\": TYPE, \"operation\": NAME}, got " +
+                    detail::Describe(in));
+        return;
+    }
+    const std::string path = in["object"].get<std::string>();
+    const std::string typeName = in["component"].get<std::string>();
+    const std::string operationName = in["operation"].get<std::string>();
+    reader.Defer([&out, path, typeName, operationName](FieldReader& late) {
+        GameObject* object = late.FindObject(path);
+        if (object == nullptr) {
+            late.Fail("no object at \"" + path + "\"");
+            return;
+        }
+        for (const auto& component : object->Components()) {
+            if (component->Type().name != typeName) {
+                continue;
+            }
+            const OperationInfo* operation = component->Type().FindOperation(operationName);
+            if (operation == nullptr) {
+                late.Fail(typeName + " has no operation \"" + operationName + "\"");
+                return;
+            }
+            out.target = component.get();
+            out.operation = operation;
+            return;
+        }
+        late.Fail("the object at \"" + path + "\" has no " + typeName);
+    });
+}
+
+nlohmann::json FieldCodec<OperationBinding>::Write(const OperationBinding& value) {
+    Component* target = value.target.Get();
+    if (target == nullptr || value.operation == nullptr) {
+        return nullptr;
+    }
+    return {{"object", target->gameObject().Path()},
+            {"component", target->Type().name},
+            {"operation", value.operation->name}};
+}
+
+}  // namespace engine

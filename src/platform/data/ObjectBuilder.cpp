@@ -1,0 +1,246 @@
+#include "platform/data/ObjectBuilder.hpp"
+
+#include <set>
+
+#include "platform/core/Engine.hpp"
+#include "platform/data/FieldCodec.hpp"
+#include "platform/data/SceneData.hpp"
+
+namespace engine {
+
+namespace {
+const std::set<std::string> kObjectKeys = {"name",  "tag",        "active",   "position", "euler",
+                                           "scale", "components", "children", "template"};
+
+std::string JoinPath(const std::string& parentPath, const std::string& name) {
+    return parentPath.empty() ? name : parentPath + "/" + name;
+}
+
+std::string WithIndices(std::string field, const std::vector<std::size_t>& indices) {
+    for (std::size_t index : indices) {
+        field.append(1, '[').append(std::to_string(index)).append(1, ']');
+    }
+    return field;
+}
+}  // namespace
+
+ObjectBuilder::ObjectBuilder(Engine& engine, SceneData& data, Scene& scene, std::string file)
+    : engine_(engine), data_(data), scene_(scene), file_(std::move(file)) {}
+
+GameObject* ObjectBuilder::Build(const nlohmann::json& spec, GameObject* parent) {
+    return BuildObject(spec, parent, parent != nullptr ? parent->Path() : "");
+}
+
+std::string ObjectBuilder::Location() const {
+    const std::string field = WithIndices(place_.field, indices_);
+    return file_ + ": " + (place_.objectPath.empty() ? "(root)" : place_.objectPath) + ": " +
+           (field.empty() ? "(object)" : field);
+}
+
+void ObjectBuilder::Fail(std::string_view what) {
+    errors_.push_back(Location() + ": " + std::string(what));
+}
+
+void ObjectBuilder::Defer(std::function<void(FieldReader&)> bind) {
+    deferred_.emplace_back(Place{place_.objectPath, WithIndices(place_.field, indices_)},
+                           std::move(bind));
+}
+
+void ObjectBuilder::PushIndex(std::size_t index) {
+    indices_.push_back(index);
+}
+
+void ObjectBuilder::PopIndex() {
+    indices_.pop_back();
+}
+
+GameObject* ObjectBuilder::FindObject(std::string_view path) const {
+    if (lookupRoot_ == nullptr) {
+        return scene_.Find(path);
+    }
+    const std::size_t slash = path.find('/');
+    if (path.substr(0, slash) != lookupRoot_->Name()) {
+        return nullptr;
+    }
+    GameObject* object = lookupRoot_;
+    std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+    while (object != nullptr && !rest.empty()) {
+        const std::size_t next = rest.find('/');
+        object = object->FindChild(rest.substr(0, next));
+        rest = next == std::string_view::npos ? "" : rest.substr(next + 1);
+    }
+    return object;
+}
+
+std::shared_ptr<const Template> ObjectBuilder::FindTemplate(std::string_view path) {
+    std::vector<std::string> templateErrors;
+    TemplateRef found = data_.LoadTemplate(std::string(path), templateErrors);
+    for (std::string& line : templateErrors) {
+        errors_.push_back(std::move(line));
+    }
+    return found;
+}
+
+void ObjectBuilder::BindReferences() {
+    auto pending = std::move(deferred_);
+    deferred_.clear();
+    for (auto& [place, bind] : pending) {
+        place_ = place;
+        indices_.clear();
+        bind(*this);
+    }
+    place_ = {};
+}
+
+GameObject* ObjectBuilder::BuildObject(const nlohmann::json& spec, GameObject* parent,
+                                       const std::string& parentPath) {
+    place_ = {parentPath, ""};
+    if (!spec.is_object()) {
+        Fail("expected an object, got " + detail::Describe(spec));
+        return nullptr;
+    }
+    if (!spec.contains("name") || !spec["name"].is_string() ||
+        spec["name"].get<std::string>().empty()) {
+        place_.field = "name";
+        Fail("every object needs a non-empty name");
+        return nullptr;
+    }
+    const std::string name = spec["name"].get<std::string>();
+    const std::string path = JoinPath(parentPath, name);
+    place_ = {path, ""};
+    for (const auto& [key, value] : spec.items()) {
+        if (kObjectKeys.count(key) == 0) {
+            place_.field = key;
+            Fail("unknown key");
+        }
+    }
+
+    GameObject* object = nullptr;
+    if (spec.contains("template")) {
+        place_.field = "template";
+        if (!spec["template"].is_string()) {
+            Fail("expected a template path, got " + detail::Describe(spec["template"]));
+            return nullptr;
+        }
+        TemplateRef source = FindTemplate(spec["template"].get<std::string>());
+        if (!source) {
+            return nullptr;
+        }
+        // The copy binds its own references against its own root, as Instantiate does.
+        ObjectBuilder inner(engine_, data_, scene_, source->path);
+        object = inner.Build(source->root, parent);
+        if (object != nullptr) {
+            inner.SetLookupRoot(object);
+            inner.BindReferences();
+            object->SetTemplateName(source->path);
+            object->SetName(name);
+        }
+        for (const std::string& line : inner.Errors()) {
+            errors_.push_back(line);
+        }
+        if (object == nullptr) {
+            return nullptr;
+        }
+        place_ = {path, ""};
+    } else {
+        object = &engine_.CreateObjectIn(scene_, name, parent);
+    }
+
+    if (spec.contains("tag")) {
+        place_.field = "tag";
+        std::string tag = object->Tag();
+        FieldCodec<std::string>::Read(spec["tag"], tag, *this);
+        object->SetTag(tag);
+    }
+    if (spec.contains("active")) {
+        place_.field = "active";
+        bool active = object->ActiveSelf();
+        FieldCodec<bool>::Read(spec["active"], active, *this);
+        object->SetActive(active);
+    }
+    ReadTransform(spec, *object);
+    if (spec.contains("components")) {
+        ReadComponents(spec["components"], *object);
+    }
+    if (spec.contains("children")) {
+        place_ = {path, "children"};
+        if (!spec["children"].is_array()) {
+            Fail("expected a list of objects, got " + detail::Describe(spec["children"]));
+        } else {
+            for (const auto& child : spec["children"]) {
+                BuildObject(child, object, path);
+            }
+        }
+    }
+    place_ = {};
+    return object;
+}
+
+void ObjectBuilder::ReadTransform(const nlohmann::json& spec, GameObject& object) {
+    Transform& transform = object.transform();
+    if (spec.contains("position")) {
+        place_.field = "position";
+        Vector3 position = transform.LocalPosition();
+        FieldCodec<Vector3>::Read(spec["position"], position, *this);
+        transform.SetLocalPosition(position);
+    }
+    if (spec.contains("euler")) {
+        place_.field = "euler";
+        Vector3 euler = transform.LocalEulerAngles();
+        FieldCodec<Vector3>::Read(spec["euler"], euler, *this);
+        transform.SetLocalEulerAngles(euler);
+    }
+    if (spec.contains("scale")) {
+        place_.field = "scale";
+        Vector3 scale = transform.LocalScale();
+        FieldCodec<Vector3>::Read(spec["scale"], scale, *this);
+        transform.SetLocalScale(scale);
+    }
+}
+
+void ObjectBuilder::ReadComponents(const nlohmann::json& list, GameObject& object) {
+    place_.field = "components";
+    if (!list.is_array()) {
+        Fail("expected a list of components, got " + detail::Describe(list));
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ReadComponent(list[i], object, i);
+    }
+}
+
+void ObjectBuilder::ReadComponent(const nlohmann::json& spec, GameObject& object,
+                                  std::size_t index) {
+    place_.field = WithIndices("components", {index});
+    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+        Fail("expected {\"type\": NAME, ...settings}, got " + detail::Describe(spec));
+        return;
+    }
+    const std::string typeName = spec["type"].get<std::string>();
+    const ComponentType* type = ComponentTypes::Find(typeName);
+    if (type == nullptr) {
+        Fail("unknown component \"" + typeName + "\"");
+        return;
+    }
+    Component* component = object.AddComponent(*type);
+    for (const auto& [key, value] : spec.items()) {
+        if (key == "type") {
+            continue;
+        }
+        place_.field = typeName + "." + key;
+        if (key == "enabled") {
+            bool enabled = true;
+            FieldCodec<bool>::Read(value, enabled, *this);
+            component->SetEnabled(enabled);
+            continue;
+        }
+        const FieldInfo* field = type->FindField(key);
+        if (field == nullptr) {
+            Fail("unknown field of " + typeName);
+            continue;
+        }
+        field->read(*component, value, *this);
+    }
+}
+
+}  // namespace engine

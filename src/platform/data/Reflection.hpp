@@ -1,0 +1,95 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "platform/core/ComponentType.hpp"
+#include "platform/data/FieldCodec.hpp"
+
+namespace engine {
+
+// A declared range of a numeric setting; a value outside it fails the load.
+struct Range {
+    std::optional<double> min;
+    std::optional<double> max;
+};
+inline Range AtLeast(double min) {
+    return Range{min, std::nullopt};
+}
+inline Range Between(double min, double max) {
+    return Range{min, max};
+}
+
+// Collects the settings and operations of component type T. Each component class declares them
+// once, in `static void Reflect(TypeBuilder<T>&)`; loading, validation and dumps all use it.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+    // C may be a base of T, so a component can expose settings it inherits.
+    template <class M, class C>
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, M C::*member,
+                                                        Range range = {}) {
+        FieldInfo info;
+        info.name = std::move(name);
+        info.read = [member, range](Component& component, const nlohmann::json& in,
+                                    FieldReader& reader) {
+            if constexpr (std::is_arithmetic_v<M>) {
+                if (in.is_number() && !InRange(in.get<double>(), range, reader)) {
+                    return;
+                }
+            }
+            FieldCodec<M>::Read(in, static_cast<T&>(component).*member, reader);
+        };
+        info.write = [member, fieldName = info.name](const Component& component,
+                                                     nlohmann::json& out) {
+            out[fieldName] = FieldCodec<M>::Write(static_cast<const T&>(component).*member);
+        };
+        type_.fields.push_back(std::move(info));
+        return *this;
+    }
+
+    template <class C>
+    requires std::is_base_of_v<C, T> TypeBuilder& Operation(std::string name, void (C::*method)()) {
+        type_.operations.push_back({std::move(name), [method](Component& component) {
+                                        (static_cast<T&>(component).*method)();
+                                    }});
+        return *this;
+    }
+
+private:
+    static bool InRange(double value, const Range& range, FieldReader& reader) {
+        if (range.min && value < *range.min) {
+            reader.Fail("value " + detail::Describe(value) + " is below the minimum " +
+                        detail::Describe(*range.min));
+            return false;
+        }
+        if (range.max && value > *range.max) {
+            reader.Fail("value " + detail::Describe(value) + " is above the maximum " +
+                        detail::Describe(*range.max));
+            return false;
+        }
+        return true;
+    }
+
+    ComponentType& type_;
+};
+
+// Registers T under the name scene data uses for it. Registering a type again changes nothing.
+template <class T>
+const ComponentType& RegisterComponent(std::string name) {
+    ComponentType& type = ComponentTypes::Ensure<T>();
+    if (type.name == name) {
+        return type;
+    }
+    type.name = std::move(name);
+    if constexpr (requires(TypeBuilder<T> & builder) { T::Reflect(builder); }) {
+        TypeBuilder<T> builder(type);
+        T::Reflect(builder);
+    }
+    return type;
+}
+
+}  // namespace engine

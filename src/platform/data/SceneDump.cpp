@@ -1,0 +1,68 @@
+#include "platform/data/SceneDump.hpp"
+
+#include <fstream>
+#include <map>
+
+#include "platform/core/Engine.hpp"
+#include "platform/data/FieldCodec.hpp"
+#include "platform/services/Log.hpp"
+
+namespace engine {
+
+namespace {
+nlohmann::json DumpComponents(const GameObject& object) {
+    nlohmann::json components = nlohmann::json::object();
+    std::map<std::string, int> seen;
+    for (const auto& component : object.Components()) {
+        const ComponentType& type = component->Type();
+        nlohmann::json entry = nlohmann::json::object();
+        for (const FieldInfo& field : type.fields) {
+            field.write(*component, entry);
+        }
+        entry["enabled"] = component->Enabled();
+        component->DumpState(entry);
+        // A second component of one type gets "Type#2", so no entry hides another.
+        const int count = ++seen[type.name];
+        components[count == 1 ? type.name : type.name + "#" + std::to_string(count)] = entry;
+    }
+    return components;
+}
+}  // namespace
+
+nlohmann::json DumpScene(Engine& engine) {
+    nlohmann::json objects = nlohmann::json::array();
+    for (GameObject* object : engine.AllObjects()) {
+        const Transform& transform = object->transform();
+        objects.push_back({
+            {"path", object->Path()},
+            {"name", object->Name()},
+            {"tag", object->Tag()},
+            {"active", object->ActiveSelf()},
+            {"activeInHierarchy", object->ActiveInHierarchy()},
+            {"position", FieldCodec<Vector3>::Write(transform.Position())},
+            {"euler", FieldCodec<Vector3>::Write(transform.EulerAngles())},
+            {"scale", FieldCodec<Vector3>::Write(transform.LocalScale())},
+            {"template", object->TemplateName().empty() ? nlohmann::json(nullptr)
+                                                        : nlohmann::json(object->TemplateName())},
+            {"components", DumpComponents(*object)},
+        });
+    }
+    Scene* active = engine.ActiveScene();
+    return {{"scene", active->Name()},
+            {"frame", engine.time().FrameCount()},
+            {"time", engine.time().GameTime()},
+            {"objects", objects}};
+}
+
+bool WriteSceneDump(Engine& engine, const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << DumpScene(engine).dump(2) << '\n';
+    out.close();
+    if (!out) {
+        engine.log().Error("cannot write the scene dump to " + file.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

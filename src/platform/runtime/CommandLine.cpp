@@ -1,0 +1,122 @@
+#include "platform/runtime/CommandLine.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace engine {
+
+namespace {
+
+template <class T>
+std::optional<T> ParseNumber(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<float> ParseSeconds(const std::string& text) {
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) ||
+        value <= 0.0F || value > 1.0F) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
+    RunOptions options;
+    using Setter = std::function<bool(const std::string&)>;
+    // Switches that take a value; the setter answers whether the value was good.
+    const std::map<std::string, Setter> valued = {
+        {"--frames",
+         [&](const std::string& v) {
+             const auto n = ParseNumber<std::int64_t>(v);
+             options.frames = n;
+             return n && *n >= 0;
+         }},
+        {"--scene",
+         [&](const std::string& v) {
+             options.scene = v;
+             return !v.empty();
+         }},
+        {"--seed",
+         [&](const std::string& v) {
+             options.seed = ParseNumber<std::uint64_t>(v);
+             return options.seed.has_value();
+         }},
+        {"--data-dir",
+         [&](const std::string& v) {
+             options.dataDir = v;
+             return !v.empty();
+         }},
+        {"--assets",
+         [&](const std::string& v) {
+             options.assetsDir = v;
+             return !v.empty();
+         }},
+        {"--dump-scene",
+         [&](const std::string& v) {
+             options.dumpScene = v;
+             return !v.empty();
+         }},
+        {"--fixed-dt",
+         [&](const std::string& v) {
+             const auto seconds = ParseSeconds(v);
+             options.fixedDeltaTime = seconds.value_or(0.0F);
+             return seconds.has_value();
+         }},
+    };
+    const std::map<std::string, std::function<void()>> flags = {
+        {"--headless", [&] { options.headless = true; }},
+        {"--offline", [&] { options.offline = true; }},
+        {"--help", [&] { options.help = true; }},
+        {"-h", [&] { options.help = true; }},
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (const auto flag = flags.find(arg); flag != flags.end()) {
+            flag->second();
+            continue;
+        }
+        const auto setter = valued.find(arg);
+        if (setter == valued.end()) {
+            return CommandLineError{"unknown switch " + arg};
+        }
+        if (i + 1 >= args.size()) {
+            return CommandLineError{arg + " needs a value"};
+        }
+        const std::string& value = args[++i];
+        if (!setter->second(value)) {
+            return CommandLineError{"bad value for " + arg + ": " + value};
+        }
+    }
+    return options;
+}
+
+std::string Usage(const std::string& program) {
+    return "usage: " + program +
+           " [switches]\n"
+           "  --headless          run without a window, GL or audio device\n"
+           "  --frames N          stop after N frames\n"
+           "  --scene NAME|INDEX  start in this scene (the menu scene loads first)\n"
+           "  --seed N            seed the random generator\n"
+           "  --data-dir DIR      where preferences, the log and events are kept\n"
+           "  --assets DIR        the game's assets folder\n"
+           "  --dump-scene FILE   write every object as JSON when the run stops\n"
+           "  --fixed-dt S        frame delta of a headless run (default 1/60 s)\n"
+           "  --offline           report no network connection\n"
+           "  --help              show this text\n";
+}
+
+}  // namespace engine

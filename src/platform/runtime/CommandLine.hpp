@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// The switches every runtime shares.
+struct RunOptions {
+    bool headless = false;
+    std::optional<std::int64_t> frames;  // stop after this many frames
+    std::string scene;                   // name or build index; empty: the first scene
+    std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assetsDir;
+    std::optional<std::filesystem::path> dumpScene;
+    float fixedDeltaTime = 1.0F / 60.0F;  // headless frame delta
+    bool offline = false;
+    bool help = false;
+};
+
+struct CommandLineError {
+    std::string message;
+};
+
+std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage(const std::string& program);
+
+}  // namespace engine
