@@ -9,8 +9,21 @@
 namespace engine {
 namespace {
 
-std::string Reason(int error) {
-    return std::strerror(error);
+// Call right after the failing system call: errno is read before anything can change it.
+FileResult SystemFailure(std::string_view action, const std::filesystem::path& path) {
+    const int error = errno;
+    std::string message(action);
+    message += ' ';
+    message += QuotedPath(path);
+    message += ": ";
+    message += std::strerror(error);
+    return FileResult::Failure(std::move(message));
+}
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    return temporary;
 }
 
 // Closes on scope exit so that every early return releases the descriptor.
@@ -46,7 +59,7 @@ FileResult WriteAll(int fd, std::string_view contents, const std::filesystem::pa
             if (errno == EINTR) {
                 continue;
             }
-            return FileResult::Failure("cannot write " + QuotedPath(path) + ": " + Reason(errno));
+            return SystemFailure("cannot write", path);
         }
         contents.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -56,14 +69,12 @@ FileResult WriteAll(int fd, std::string_view contents, const std::filesystem::pa
 FileResult SyncFolder(const std::filesystem::path& folder) {
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.Valid()) {
-        return FileResult::Failure("cannot open folder " + QuotedPath(folder) + ": " +
-                                   Reason(errno));
+        return SystemFailure("cannot open folder", folder);
     }
     // Some file systems cannot sync a folder at all (EINVAL); the rename is then as durable as
     // that file system allows, and reporting it would fail every write there.
     if (::fsync(dir.Get()) != 0 && errno != EINVAL) {
-        return FileResult::Failure("cannot sync folder " + QuotedPath(folder) + ": " +
-                                   Reason(errno));
+        return SystemFailure("cannot sync folder", folder);
     }
     return FileResult::Success();
 }
@@ -71,16 +82,16 @@ FileResult SyncFolder(const std::filesystem::path& folder) {
 FileResult WriteAndSync(const std::filesystem::path& temporary, std::string_view contents) {
     Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!file.Valid()) {
-        return FileResult::Failure("cannot create " + QuotedPath(temporary) + ": " + Reason(errno));
+        return SystemFailure("cannot create", temporary);
     }
     if (FileResult written = WriteAll(file.Get(), contents, temporary); !written) {
         return written;
     }
     if (::fsync(file.Get()) != 0) {
-        return FileResult::Failure("cannot sync " + QuotedPath(temporary) + ": " + Reason(errno));
+        return SystemFailure("cannot sync", temporary);
     }
     if (file.Close() != 0) {
-        return FileResult::Failure("cannot close " + QuotedPath(temporary) + ": " + Reason(errno));
+        return SystemFailure("cannot close", temporary);
     }
     return FileResult::Success();
 }
@@ -101,8 +112,9 @@ FileBytes ReadFileBytes(const std::filesystem::path& path) {
     FileBytes result;
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.Valid()) {
-        result.missing = errno == ENOENT;
-        result.error = Reason(errno);
+        const int error = errno;
+        result.missing = error == ENOENT;
+        result.error = std::strerror(error);
         return result;
     }
     std::string bytes;
@@ -113,7 +125,7 @@ FileBytes ReadFileBytes(const std::filesystem::path& path) {
             if (errno == EINTR) {
                 continue;
             }
-            result.error = Reason(errno);
+            result.error = std::strerror(errno);
             return result;
         }
         if (count == 0) {
@@ -125,18 +137,11 @@ FileBytes ReadFileBytes(const std::filesystem::path& path) {
     return result;
 }
 
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    return temporary;
-}
-
 FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
     const std::filesystem::path temporary = TemporaryPathFor(path);
     FileResult result = WriteAndSync(temporary, contents);
     if (result && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        result = FileResult::Failure("cannot rename " + QuotedPath(temporary) + " to " +
-                                     QuotedPath(path) + ": " + Reason(errno));
+        result = SystemFailure("cannot rename into place", temporary);
     }
     if (!result) {
         ::unlink(temporary.c_str());
@@ -150,10 +155,10 @@ FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_vi
 FileResult CreateOrTruncateFile(const std::filesystem::path& path) {
     Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!file.Valid()) {
-        return FileResult::Failure("cannot create " + QuotedPath(path) + ": " + Reason(errno));
+        return SystemFailure("cannot create", path);
     }
     if (file.Close() != 0) {
-        return FileResult::Failure("cannot close " + QuotedPath(path) + ": " + Reason(errno));
+        return SystemFailure("cannot close", path);
     }
     return FileResult::Success();
 }

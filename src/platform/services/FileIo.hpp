@@ -33,8 +33,6 @@ FileBytes ReadFileBytes(const std::filesystem::path& path);
 // fsync the folder. On failure the old file is untouched and the temporary file is removed.
 FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
-
 // Creates the file, or empties it when it exists.
 FileResult CreateOrTruncateFile(const std::filesystem::path& path);
 

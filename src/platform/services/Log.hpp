@@ -42,6 +42,8 @@ public:
     const std::vector<LogLine>& Lines() const { return lines_; }
     void Clear() { lines_.clear(); }
 
+    static constexpr std::string_view kFileName = "game.log";
+
 private:
     void WriteToFile(const std::string& line);
 

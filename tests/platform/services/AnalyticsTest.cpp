@@ -1,5 +1,6 @@
 #include "platform/services/Analytics.hpp"
 
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
