@@ -11,6 +11,12 @@ std::string Describe(const nlohmann::json& value) {
     }
     return text;
 }
+std::string DescribeNumber(double value) {
+    if (std::nearbyint(value) == value && std::abs(value) < 1e15) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    return nlohmann::json(value).dump();
+}
 }  // namespace detail
 
 void FieldCodec<Ref<GameObject>>::Read(const nlohmann::json& in, Ref<GameObject>& out,

@@ -27,7 +27,8 @@ struct FieldCodec;
 
 namespace detail {
 std::string Describe(const nlohmann::json& value);  // short text of a value for error lines
-}
+std::string DescribeNumber(double value);           // "1" rather than "1.0"
+}  // namespace detail
 
 template <>
 struct FieldCodec<int> {

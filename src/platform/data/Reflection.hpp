@@ -62,13 +62,13 @@ public:
 private:
     static bool InRange(double value, const Range& range, FieldReader& reader) {
         if (range.min && value < *range.min) {
-            reader.Fail("value " + detail::Describe(value) + " is below the minimum " +
-                        detail::Describe(*range.min));
+            reader.Fail("value " + detail::DescribeNumber(value) + " is below the minimum " +
+                        detail::DescribeNumber(*range.min));
             return false;
         }
         if (range.max && value > *range.max) {
-            reader.Fail("value " + detail::Describe(value) + " is above the maximum " +
-                        detail::Describe(*range.max));
+            reader.Fail("value " + detail::DescribeNumber(value) + " is above the maximum " +
+                        detail::DescribeNumber(*range.max));
             return false;
         }
         return true;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/HeadlessRuntime.hpp"
+
+namespace testing_support {
+
+// The shipped assets folder (set by the test build), or the one a test made.
+std::filesystem::path ShippedAssets();
+
+// A scratch folder for one test, removed when the test ends.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    // Writes a file below the folder, creating its parent folders.
+    void Write(const std::string& relativePath, const std::string& text) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// The headless game as a test drives it: frame by frame with a fixed delta and a seeded
+// generator, everything kept in memory unless a data folder is given.
+class TestGame {
+public:
+    explicit TestGame(std::filesystem::path assets = ShippedAssets(),
+                      engine::RuntimeConfig config = {});
+
+    bool Start(const std::string& scene = "") { return runtime_.Start(scene); }
+    void Step(int frames = 1) { runtime_.Run(frames); }
+    // Steps until the condition holds, at most maxFrames; answers whether it came true.
+    bool StepUntil(const std::function<bool()>& condition, int maxFrames);
+
+    engine::Engine& engine() { return runtime_.engine(); }
+    engine::HeadlessRuntime& runtime() { return runtime_; }
+    engine::Prefs& prefs() { return runtime_.prefs(); }
+    engine::Analytics& analytics() { return runtime_.analytics(); }
+    void SetNetwork(bool reachable) { runtime_.device().SetNetworkReachable(reachable); }
+
+    // Captured log texts, optionally of one level only.
+    std::vector<std::string> LogTexts() const;
+    std::vector<std::string> LogTexts(engine::LogLevel level) const;
+    bool Logged(const std::string& text) const;
+
+private:
+    static engine::RuntimeConfig Quiet(engine::RuntimeConfig config, std::filesystem::path assets);
+    engine::HeadlessRuntime runtime_;
+};
+
+}  // namespace testing_support
