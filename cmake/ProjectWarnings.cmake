@@ -1,6 +1,9 @@
 # Our own targets build with warnings as errors; third-party headers come in as SYSTEM includes.
+# GCC 12 reports -Wrestrict falsely on plain std::string concatenation at -O3 (GCC bug 105329),
+# so that one check stays off for GCC 12.
 function(project_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+        $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 endfunction()
 
 # One GoogleTest executable per test folder, discovered by CTest when the tests run.
