@@ -10,9 +10,17 @@ Engine::Engine(Services services)
     : services_(services), keptScene_(std::make_unique<Scene>("KeptAcrossLoads", -1)) {}
 
 Engine::~Engine() {
-    // Scenes go first: their components may still hold sequences in the scheduler.
+    // Shutting down ends every object the way a scene unload does (OnDisable, then OnDestroy),
+    // while the systems and services those hooks may use still exist.
+    scenes_.push_back(std::move(keptScene_));
+    for (const auto& scene : scenes_) {
+        scene->unloading_ = true;
+        for (GameObject* root : scene->Roots()) {
+            Destroy(root);
+        }
+    }
+    ProcessDestroys();
     scenes_.clear();
-    keptScene_.reset();
 }
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
@@ -43,7 +51,9 @@ std::vector<Scene*> Engine::ScenesInSearchOrder() const {
     for (const auto& scene : scenes_) {
         order.push_back(scene.get());
     }
-    order.push_back(keptScene_.get());
+    if (keptScene_) {  // gone only while the engine shuts down
+        order.push_back(keptScene_.get());
+    }
     return order;
 }
 
@@ -325,7 +335,7 @@ void Engine::MoveToScene(GameObject& object, Scene& target) {
 }
 
 void Engine::KeepAcrossLoads(GameObject& object) {
-    if (object.destroyed_) {
+    if (object.destroyed_ || !keptScene_) {
         return;
     }
     if (object.parent_ != nullptr) {

@@ -144,7 +144,7 @@ private:
             }
         }
     }
-    std::vector<Scene*> ScenesInSearchOrder() const;
+    std::vector<Scene*> ScenesInSearchOrder() const;  // the kept scene last
 
     void OnComponentAdded(Component& component);
     void OnActiveChanged(GameObject& object);

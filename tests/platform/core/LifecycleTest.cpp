@@ -139,6 +139,20 @@ TEST_F(Lifecycle, ObjectsMadeDuringUpdateStartNextFrame) {
     EXPECT_EQ(game.engine().AllObjects().size(), 1U);
 }
 
+TEST_F(Lifecycle, ShutdownEndsEveryObjectIncludingKeptOnes) {
+    {
+        TestGame local;
+        engine::GameObject& kept = local.engine().CreateObject("Kept");
+        Add(kept, "kept");
+        local.engine().KeepAcrossLoads(kept);
+        Add(local.engine().CreateObject("Plain"), "plain");
+        local.Step();
+        Take();
+    }
+    EXPECT_EQ(Take(), (std::vector<std::string>{"plain:OnDisable", "kept:OnDisable",
+                                                "plain:OnDestroy", "kept:OnDestroy"}));
+}
+
 TEST_F(Lifecycle, FixedStepsFollowElapsedTime) {
     struct Case {
         float delta;
