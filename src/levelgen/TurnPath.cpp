@@ -102,9 +102,12 @@ DIRECTIONS LevelGenerator::RandomTurn(DIRECTIONS current) {
         }
     }
 
+    // A spiralling road must turn the other way round. That heading still gets the look-ahead:
+    // taken unchecked it can lay the road across itself, so when its area is taken the turn
+    // fails and the attempt is retried with more clearance.
     const DIRECTIONS forced = lastFourMoves.CheckForDeadlock();
     if (forced != DIRECTIONS::NONE) {
-        return forced;
+        return CheckDirection(forced) ? forced : DIRECTIONS::NONE;
     }
 
     int i = rng->Int(0, count);

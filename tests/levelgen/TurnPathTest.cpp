@@ -194,16 +194,30 @@ TEST(RandomTurn, DrawsAmongTheTwoHeadingsAtRightAngles) {
     }
 }
 
-// A spiralling road is turned the other way without looking ahead and without a draw.
-TEST(RandomTurn, DeadlockAnswerSkipsTheLookAheadAndTheDraw) {
+// A spiralling road is turned the other way round without a draw, and only into free cells.
+TEST(RandomTurn, DeadlockAnswerIsCheckedButNotDrawn) {
     Corner corner({5, 9});
     for (const DIRECTIONS move : {RIGHT, RIGHT_DOWN, LEFT_DOWN, LEFT}) {
         corner.h.generator.lastFourMoves.Update(move);
     }
-    corner.h.generator.points.Mark({20, 19});  // right ahead of the forced LEFT_DOWN
     engine::Random before = corner.h.random;
+    corner.h.generator.points.Mark({20, 21});  // ahead of the other candidate, RIGHT
     EXPECT_EQ(corner.h.generator.RandomTurn(LEFT), LEFT_DOWN);
+    corner.h.generator.points.Mark({20, 19});  // right ahead of the forced LEFT_DOWN
+    EXPECT_EQ(corner.h.generator.RandomTurn(LEFT), NONE);
     EXPECT_EQ(corner.h.random.NextU32(), before.NextU32());
+}
+
+// Found by `roadplan --check`: the forced turn of a spiralling road used to lay the straight end
+// across the start of the road.
+TEST(RandomTurn, ForcedTurnNeverCrossesTheRoad) {
+    Harness h(14, 3, 414);
+    h.generator.GenerateStage();
+    const auto cells = RoadCells(h.generator.Plan(), h.generator.safeRoadStartEnd.y);
+    std::set<std::pair<int, int>> seen;
+    for (const Vector2Int cell : cells) {
+        EXPECT_TRUE(seen.insert({cell.x, cell.y}).second) << cell.x << "," << cell.y;
+    }
 }
 
 TEST(Turn, FailureKeepsTheHeading) {
