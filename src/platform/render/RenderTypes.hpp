@@ -87,11 +87,11 @@ struct UiText {
 // Lights of the 3D pass. Directions point the way the light travels.
 struct SceneLighting {
     glm::vec3 keyDirection{-0.35f, -1.0f, -0.55f};
-    glm::vec3 keyColour{0.85f, 0.82f, 0.78f};
+    glm::vec3 keyColour{0.62f, 0.60f, 0.56f};
     glm::vec3 fillDirection{0.6f, -0.3f, 0.7f};
-    glm::vec3 fillColour{0.22f, 0.25f, 0.32f};
-    glm::vec3 ambient{0.38f, 0.38f, 0.42f};
-    float shadowOpacity = 0.28f;
+    glm::vec3 fillColour{0.16f, 0.18f, 0.24f};
+    glm::vec3 ambient{0.44f, 0.44f, 0.48f};
+    float shadowOpacity = 0.35f;
 };
 
 struct FrameStats {

@@ -1,0 +1,169 @@
+#include "platform/render/GlMeshPass.hpp"
+
+#include <cstdint>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine {
+namespace {
+
+constexpr GLuint kFirstInstanceAttribute = 2;  // matrix columns 2-5, colour 6
+
+void UseLighting(const GlProgram& program, const SceneLighting& lighting) {
+    const glm::vec3 key = glm::normalize(lighting.keyDirection);
+    const glm::vec3 fill = glm::normalize(lighting.fillDirection);
+    glUniform3fv(program.Uniform("uKeyDirection"), 1, glm::value_ptr(key));
+    glUniform3fv(program.Uniform("uKeyColour"), 1, glm::value_ptr(lighting.keyColour));
+    glUniform3fv(program.Uniform("uFillDirection"), 1, glm::value_ptr(fill));
+    glUniform3fv(program.Uniform("uFillColour"), 1, glm::value_ptr(lighting.fillColour));
+    glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(lighting.ambient));
+}
+
+const void* ByteOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
+}  // namespace
+
+std::unique_ptr<GlMeshPass> GlMeshPass::Create(GlslDialect dialect, const DiagnosticSink& sink) {
+    auto lit = GlProgram::Build(LitShader(dialect), "lit mesh", sink);
+    auto shadow = GlProgram::Build(BlobShadowShader(dialect), "blob shadow", sink);
+    if (!lit || !shadow) {
+        return nullptr;
+    }
+    return std::unique_ptr<GlMeshPass>(new GlMeshPass(std::move(*lit), std::move(*shadow)));
+}
+
+GlMeshPass::GlMeshPass(GlProgram lit, GlProgram shadow)
+    : lit_(std::move(lit)), shadow_(std::move(shadow)) {
+    glGenBuffers(1, &instanceBuffer_);
+    shadowDisc_ = Upload(MakePlane());
+}
+
+GlMeshPass::~GlMeshPass() {
+    for (const GpuMesh& mesh : meshes_) {
+        Release(mesh);
+    }
+    Release(shadowDisc_);
+    glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void GlMeshPass::Release(const GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+}
+
+void GlMeshPass::AddMesh(const MeshData& mesh) {
+    meshes_.push_back(Upload(mesh));
+}
+
+GlMeshPass::GpuMesh GlMeshPass::Upload(const MeshData& mesh) const {
+    GpuMesh gpu;
+    gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    glGenVertexArrays(1, &gpu.vertexArray);
+    glBindVertexArray(gpu.vertexArray);
+    glGenBuffers(1, &gpu.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          ByteOffset(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          ByteOffset(offsetof(Vertex, normal)));
+    glGenBuffers(1, &gpu.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    for (GLuint i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(kFirstInstanceAttribute + i);
+        glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
+    }
+    glBindVertexArray(0);
+    return gpu;
+}
+
+void GlMeshPass::DrawInstanced(const GpuMesh& mesh, std::size_t firstInstance,
+                               std::size_t count) const {
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // Base instances need GL 4.2 or an ES extension, so the instance attributes are pointed
+    // at this group's slice of the shared buffer instead.
+    const std::size_t base = firstInstance * sizeof(MeshInstance);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(
+            kFirstInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+            ByteOffset(base + offsetof(MeshInstance, model) + column * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(kFirstInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          ByteOffset(base + offsetof(MeshInstance, colour)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+}
+
+void GlMeshPass::Draw(const FrameBatches& batches, const glm::mat4& viewProjection,
+                      const SceneLighting& lighting) {
+    const std::vector<const MeshBatch*> ordered = batches.OrderedMeshBatches();
+    staging_.clear();
+    for (const MeshBatch* batch : ordered) {
+        staging_.insert(staging_.end(), batch->instances.begin(), batch->instances.end());
+    }
+    const std::size_t firstShadow = staging_.size();
+    staging_.insert(staging_.end(), batches.Shadows().begin(), batches.Shadows().end());
+    if (staging_.empty()) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // Orphan last frame's storage so the driver need not wait for draws still reading it.
+    const auto bytes = static_cast<GLsizeiptr>(staging_.size() * sizeof(MeshInstance));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+
+    glUseProgram(lit_.Id());
+    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    UseLighting(lit_, lighting);
+
+    std::size_t first = 0;
+    std::size_t next = 0;
+    auto drawBatch = [&](const MeshBatch* batch) {
+        DrawInstanced(meshes_[batch->mesh.id - 1], first, batch->instances.size());
+        first += batch->instances.size();
+    };
+    for (; next < ordered.size() && !ordered[next]->translucent; ++next) {
+        drawBatch(ordered[next]);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (!batches.Shadows().empty()) {
+        glUseProgram(shadow_.Id());
+        glUniformMatrix4fv(shadow_.Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        glUniform1f(shadow_.Uniform("uOpacity"), lighting.shadowOpacity);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -1.0f);
+        DrawInstanced(shadowDisc_, firstShadow, batches.Shadows().size());
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glUseProgram(lit_.Id());
+    }
+    for (; next < ordered.size(); ++next) {
+        drawBatch(ordered[next]);
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

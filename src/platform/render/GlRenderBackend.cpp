@@ -1,0 +1,105 @@
+#include "platform/render/GlRenderBackend.hpp"
+
+#include <epoxy/gl.h>
+#include <glm/common.hpp>
+
+namespace engine {
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(const GlyphAtlas* atlas,
+                                                         DiagnosticSink sink) {
+    sink = OrStderr(std::move(sink));
+    const GlslDialect dialect = epoxy_is_desktop_gl() ? GlslDialect::Core330 : GlslDialect::Es300;
+    auto meshPass = GlMeshPass::Create(dialect, sink);
+    auto uiPass = GlUiPass::Create(dialect, sink);
+    if (!meshPass || !uiPass) {
+        return nullptr;
+    }
+    return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(
+        dialect, atlas, std::move(sink), std::move(meshPass), std::move(uiPass)));
+}
+
+GlRenderBackend::GlRenderBackend(GlslDialect dialect, const GlyphAtlas* atlas, DiagnosticSink sink,
+                                 std::unique_ptr<GlMeshPass> meshPass,
+                                 std::unique_ptr<GlUiPass> uiPass)
+    : dialect_(dialect),
+      atlas_(atlas),
+      sink_(std::move(sink)),
+      batches_(sink_),
+      meshPass_(std::move(meshPass)),
+      uiPass_(std::move(uiPass)) {
+    atlasTexture_ = batches_.AddTextureSlot();
+    uiPass_->AddAtlasTexture(atlas_ != nullptr ? atlas_->Bitmap() : AtlasBitmap{1, 1, {0}});
+}
+
+MeshHandle GlRenderBackend::RegisterMesh(const MeshData& mesh) {
+    meshPass_->AddMesh(mesh);
+    return batches_.AddMeshInfo(mesh);
+}
+
+TextureHandle GlRenderBackend::RegisterTexture(const RgbaImage& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() <
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        sink_(DiagnosticLevel::Warning,
+              "RegisterTexture: the picture is " + std::to_string(image.width) + " x " +
+                  std::to_string(image.height) + " with " + std::to_string(image.pixels.size()) +
+                  " bytes; it will draw as a flat quad");
+    }
+    uiPass_->AddTexture(image);
+    return batches_.AddTextureSlot();
+}
+
+void GlRenderBackend::BeginFrame(glm::vec4 clearColour, glm::ivec2 viewportPixels) {
+    batches_.Clear();
+    viewport_ = glm::max(viewportPixels, glm::ivec2(1));
+    glViewport(0, 0, viewport_.x, viewport_.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(clearColour.r, clearColour.g, clearColour.b, clearColour.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderBackend::SetCamera(const glm::mat4& view, const glm::mat4& projection,
+                                const SceneLighting& lighting) {
+    viewProjection_ = projection * view;
+    lighting_ = lighting;
+}
+
+void GlRenderBackend::DrawMesh(MeshHandle mesh, glm::vec4 colour, const glm::mat4& model,
+                               bool blobShadow) {
+    batches_.AddMesh(mesh, colour, model, blobShadow);
+}
+
+void GlRenderBackend::DrawUiQuad(const UiQuad& quad) {
+    batches_.AddUiQuad(quad);
+}
+
+void GlRenderBackend::DrawText(const UiText& text) {
+    if (atlas_ == nullptr) {
+        if (!reportedMissingAtlas_) {
+            sink_(DiagnosticLevel::Warning, "DrawText: no glyph atlas was baked; text is skipped");
+            reportedMissingAtlas_ = true;
+        }
+        return;
+    }
+    const TextStyle style{text.pixelSize, text.alignment, text.wrap};
+    batches_.AddText(LayOutText(*atlas_, text.utf8, style, text.rect), text.colour, atlasTexture_);
+}
+
+void GlRenderBackend::EndFrame() {
+    meshPass_->Draw(batches_, viewProjection_, lighting_);
+    uiPass_->Draw(batches_, viewport_);
+    stats_ = batches_.Count();
+}
+
+RgbaImage GlRenderBackend::ReadPixels() {
+    RgbaImage image;
+    image.width = viewport_.x;
+    image.height = viewport_.y;
+    image.pixels.resize(static_cast<std::size_t>(image.width) *
+                        static_cast<std::size_t>(image.height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    return image;
+}
+
+}  // namespace engine

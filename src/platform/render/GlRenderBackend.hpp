@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/diagnostics/DiagnosticSink.hpp"
+#include "platform/render/FrameBatches.hpp"
+#include "platform/render/GlMeshPass.hpp"
+#include "platform/render/GlUiPass.hpp"
+#include "platform/render/GlyphAtlas.hpp"
+#include "platform/render/RenderBackend.hpp"
+
+namespace engine {
+
+// OpenGL 3.3 core or ES 3.0 through libepoxy. Create it with the window's context current; it
+// must be destroyed before that context.
+class GlRenderBackend final : public RenderBackend {
+public:
+    // The atlas must outlive the backend; without one, text is skipped with a warning.
+    // Returns nullptr (logged) when the shaders do not build.
+    static std::unique_ptr<GlRenderBackend> Create(const GlyphAtlas* atlas, DiagnosticSink sink);
+
+    GlslDialect Dialect() const { return dialect_; }
+
+    MeshHandle RegisterMesh(const MeshData& mesh) override;
+    TextureHandle RegisterTexture(const RgbaImage& image) override;
+    void BeginFrame(glm::vec4 clearColour, glm::ivec2 viewportPixels) override;
+    void SetCamera(const glm::mat4& view, const glm::mat4& projection,
+                   const SceneLighting& lighting) override;
+    void DrawMesh(MeshHandle mesh, glm::vec4 colour, const glm::mat4& model,
+                  bool blobShadow) override;
+    void DrawUiQuad(const UiQuad& quad) override;
+    void DrawText(const UiText& text) override;
+    void EndFrame() override;
+    RgbaImage ReadPixels() override;
+    const FrameStats& Stats() const override { return stats_; }
+
+private:
+    GlRenderBackend(GlslDialect dialect, const GlyphAtlas* atlas, DiagnosticSink sink,
+                    std::unique_ptr<GlMeshPass> meshPass, std::unique_ptr<GlUiPass> uiPass);
+
+    GlslDialect dialect_;
+    const GlyphAtlas* atlas_;
+    DiagnosticSink sink_;
+    FrameBatches batches_;
+    std::unique_ptr<GlMeshPass> meshPass_;
+    std::unique_ptr<GlUiPass> uiPass_;
+    TextureHandle atlasTexture_;
+    glm::ivec2 viewport_{0};
+    glm::mat4 viewProjection_{1.0f};
+    SceneLighting lighting_;
+    FrameStats stats_;
+    bool reportedMissingAtlas_ = false;
+};
+
+}  // namespace engine

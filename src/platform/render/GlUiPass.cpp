@@ -1,0 +1,122 @@
+#include "platform/render/GlUiPass.hpp"
+
+#include <cstdint>
+
+namespace engine {
+namespace {
+
+const void* ByteOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
+GLuint MakeTexture(GLint internalFormat, GLenum format, int width, int height,
+                   const std::uint8_t* texels, bool mipmaps) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE,
+                 texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return texture;
+}
+
+}  // namespace
+
+std::unique_ptr<GlUiPass> GlUiPass::Create(GlslDialect dialect, const DiagnosticSink& sink) {
+    auto program = GlProgram::Build(UiShader(dialect), "UI", sink);
+    if (!program) {
+        return nullptr;
+    }
+    return std::unique_ptr<GlUiPass>(new GlUiPass(std::move(*program)));
+}
+
+GlUiPass::GlUiPass(GlProgram program) : program_(std::move(program)) {
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    struct Attribute {
+        GLint size;
+        std::size_t offset;
+    };
+    const Attribute attributes[] = {
+        {2, offsetof(UiVertex, position)}, {2, offsetof(UiVertex, uv)},
+        {2, offsetof(UiVertex, local)},    {4, offsetof(UiVertex, colour)},
+        {4, offsetof(UiVertex, fill)},     {1, offsetof(UiVertex, distanceField)},
+    };
+    for (GLuint i = 0; i < std::size(attributes); ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              ByteOffset(attributes[i].offset));
+    }
+    glBindVertexArray(0);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    white_ = MakeTexture(GL_RGBA8, GL_RGBA, 1, 1, white, false);
+}
+
+GlUiPass::~GlUiPass() {
+    glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+}
+
+void GlUiPass::AddTexture(const RgbaImage& image) {
+    const bool usable = image.width > 0 && image.height > 0 &&
+                        image.pixels.size() >= static_cast<std::size_t>(image.width) *
+                                                   static_cast<std::size_t>(image.height) * 4;
+    textures_.push_back(usable ? MakeTexture(GL_RGBA8, GL_RGBA, image.width, image.height,
+                                             image.pixels.data(), true)
+                               : 0);
+}
+
+void GlUiPass::AddAtlasTexture(const AtlasBitmap& atlas) {
+    // No mipmaps: distance fields are resampled linearly and stay sharp when shrunk.
+    textures_.push_back(
+        MakeTexture(GL_R8, GL_RED, atlas.width, atlas.height, atlas.texels.data(), false));
+}
+
+GLuint GlUiPass::TextureFor(TextureHandle handle) const {
+    if (!handle.IsValid() || handle.id > textures_.size() || textures_[handle.id - 1] == 0) {
+        return white_;
+    }
+    return textures_[handle.id - 1];
+}
+
+void GlUiPass::Draw(const FrameBatches& batches, glm::ivec2 viewport) {
+    const std::vector<UiVertex>& vertices = batches.UiVertices();
+    if (vertices.empty()) {
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_.Id());
+    glUniform2f(program_.Uniform("uViewport"), static_cast<float>(viewport.x),
+                static_cast<float>(viewport.y));
+    glUniform1i(program_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+    for (const UiBatch& batch : batches.UiBatches()) {
+        glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex),
+                     static_cast<GLsizei>(batch.vertexCount));
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

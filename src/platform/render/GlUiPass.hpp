@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/vec2.hpp>
+
+#include "platform/render/FrameBatches.hpp"
+#include "platform/render/GlProgram.hpp"
+#include "platform/render/GlyphAtlas.hpp"
+
+namespace engine {
+
+// The UI pass: alpha-blended triangles in pixel space over the 3D picture, in submission order,
+// one draw per run of a texture. Needs a current GL context for its whole life.
+class GlUiPass {
+public:
+    static std::unique_ptr<GlUiPass> Create(GlslDialect dialect, const DiagnosticSink& sink);
+    ~GlUiPass();
+    GlUiPass(const GlUiPass&) = delete;
+    GlUiPass& operator=(const GlUiPass&) = delete;
+
+    // Textures are kept in registration order, matching their handles.
+    void AddTexture(const RgbaImage& image);
+    void AddAtlasTexture(const AtlasBitmap& atlas);
+    void Draw(const FrameBatches& batches, glm::ivec2 viewport);
+
+private:
+    explicit GlUiPass(GlProgram program);
+    GLuint TextureFor(TextureHandle handle) const;
+
+    GlProgram program_;
+    GLuint vertexArray_ = 0;
+    GLuint vertexBuffer_ = 0;
+    GLuint white_ = 0;
+    std::vector<GLuint> textures_;
+};
+
+}  // namespace engine

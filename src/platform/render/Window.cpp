@@ -1,0 +1,107 @@
+#include "platform/render/Window.hpp"
+
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/render/GlDriverResidency.hpp"
+
+namespace engine {
+namespace {
+
+void AskForContext(int multisamples) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisamples);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, DiagnosticSink sink) {
+    sink = OrStderr(std::move(sink));
+    KeepGlDriverLoaded();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        sink(DiagnosticLevel::Error, std::string("Cannot start SDL video: ") + SDL_GetError());
+        return nullptr;
+    }
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Multisampling is a nicety: when the driver refuses it, try once more without.
+    std::vector<int> attempts{0};
+    if (settings.multisamples > 0) {
+        attempts.insert(attempts.begin(), settings.multisamples);
+    }
+    std::string failure;
+    for (int samples : attempts) {
+        AskForContext(samples);
+        SDL_Window* window =
+            SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             settings.size.x, settings.size.y, flags);
+        if (window == nullptr) {
+            failure = std::string("Cannot open the window: ") + SDL_GetError();
+            continue;
+        }
+        SDL_GLContext context = SDL_GL_CreateContext(window);
+        if (context == nullptr) {
+            failure = std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+            SDL_DestroyWindow(window);
+            continue;
+        }
+        if (epoxy_gl_version() < 30) {
+            failure = "The OpenGL context is version " + std::to_string(epoxy_gl_version()) +
+                      "; the game needs 3.3 core or ES 3.0";
+            SDL_GL_DeleteContext(context);
+            SDL_DestroyWindow(window);
+            break;
+        }
+        int granted = 0;
+        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &granted);
+        std::unique_ptr<Window> result(new Window(window, context, granted, std::move(sink)));
+        result->SetVsync(settings.vsync);
+        return result;
+    }
+    sink(DiagnosticLevel::Error, failure);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+}
+
+Window::Window(SDL_Window* window, void* context, int multisamples, DiagnosticSink sink)
+    : window_(window), context_(context), multisamples_(multisamples), sink_(std::move(sink)) {}
+
+Window::~Window() {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    glm::ivec2 size{0};
+    SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
+    return size;
+}
+
+glm::ivec2 Window::WindowSize() const {
+    glm::ivec2 size{0};
+    SDL_GetWindowSize(window_, &size.x, &size.y);
+    return size;
+}
+
+void Window::SetVsync(bool on) {
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && !reportedVsync_) {
+        reportedVsync_ = true;
+        sink_(DiagnosticLevel::Info, std::string("Vsync ") + (on ? "on" : "off") +
+                                         " is not supported here: " + SDL_GetError());
+    }
+}
+
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/diagnostics/DiagnosticSink.hpp"
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowSettings {
+    std::string title = "Pan Dash";
+    glm::ivec2 size{540, 960};  // portrait, in screen coordinates
+    bool vsync = true;
+    int multisamples = 4;  // asked for; the window falls back to none when refused
+};
+
+// The SDL window with its OpenGL 3.3 core context, current on the calling thread. It polls no
+// events: the runtime does, and reads sizes from here.
+class Window {
+public:
+    // nullptr, with an error naming the reason, when no window or GL 3.3 context can be made.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, DiagnosticSink sink);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* Handle() const { return window_; }
+    // Framebuffer pixels: the viewport; larger than the window size on high-DPI screens.
+    glm::ivec2 DrawableSize() const;
+    // Screen coordinates, as SDL reports pointer positions.
+    glm::ivec2 WindowSize() const;
+    int Multisamples() const { return multisamples_; }
+
+    void SetVsync(bool on);
+    void Swap();
+
+private:
+    Window(SDL_Window* window, void* context, int multisamples, DiagnosticSink sink);
+
+    SDL_Window* window_;
+    void* context_;
+    int multisamples_;
+    DiagnosticSink sink_;
+    bool reportedVsync_ = false;
+};
+
+}  // namespace engine

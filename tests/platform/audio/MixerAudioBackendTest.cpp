@@ -1,0 +1,61 @@
+#include "platform/audio/MixerAudioBackend.hpp"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "AudioTestFiles.hpp"
+#include "platform/audio/SilentAudioBackend.hpp"
+
+namespace engine {
+namespace {
+
+// The dummy driver plays in real time without a sound card; the tests never wait on it.
+class MixerAudioTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        audio_ = MixerAudioBackend::Open(log_.Sink());
+        ASSERT_NE(audio_, nullptr) << (log_.lines.empty() ? "" : log_.lines.front());
+    }
+
+    LogRecorder log_;
+    std::unique_ptr<MixerAudioBackend> audio_;
+};
+
+TEST_F(MixerAudioTest, PlaysAndStopsAClipOnASource) {
+    const AudioClipHandle clip = audio_->LoadClip(SoundsDir() / "win.wav");
+    ASSERT_TRUE(clip.IsValid()) << log_.lines.front();
+    const AudioSourceHandle source = audio_->CreateSource();
+    EXPECT_FALSE(audio_->IsPlaying(source));
+    audio_->Play(source, clip);
+    EXPECT_TRUE(audio_->IsPlaying(source));
+    audio_->PauseAll();
+    EXPECT_TRUE(audio_->IsPlaying(source));
+    audio_->ResumeAll();
+    audio_->Stop(source);
+    EXPECT_FALSE(audio_->IsPlaying(source));
+}
+
+TEST_F(MixerAudioTest, DurationsAgreeWithTheSilentBackend) {
+    SilentAudioBackend silent;
+    for (const char* name : {"swipe.wav", "pan.wav", "win.wav", "lose.wav"}) {
+        const std::filesystem::path path = SoundsDir() / name;
+        EXPECT_NEAR(audio_->Duration(audio_->LoadClip(path)),
+                    silent.Duration(silent.LoadClip(path)), 0.001)
+            << name;
+    }
+}
+
+TEST_F(MixerAudioTest, AMissingFilePlaysSilently) {
+    const AudioClipHandle clip = audio_->LoadClip("/nonexistent/pan.wav");
+    EXPECT_FALSE(clip.IsValid());
+    ASSERT_EQ(log_.lines.size(), 1u);
+    EXPECT_EQ(log_.lines[0].rfind("Cannot load the sound /nonexistent/pan.wav: ", 0), 0u);
+    const AudioSourceHandle source = audio_->CreateSource();
+    audio_->Play(source, clip);
+    EXPECT_FALSE(audio_->IsPlaying(source));
+}
+
+}  // namespace
+}  // namespace engine

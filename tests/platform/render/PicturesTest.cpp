@@ -1,0 +1,94 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/ImageFile.hpp"
+#include "platform/render/Screenshot.hpp"
+
+namespace engine {
+namespace {
+
+std::filesystem::path AssetsDir() {
+    const char* dir = std::getenv("ASSETS_DIR");
+    return dir != nullptr ? dir : "assets";
+}
+
+struct Recorder {
+    std::vector<std::string> lines;
+    DiagnosticSink Sink() {
+        return [this](DiagnosticLevel, std::string_view text) { lines.emplace_back(text); };
+    }
+};
+
+class IconTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(IconTest, LoadsAtTheAskedSizeWithAShapeOnATransparentGround) {
+    Recorder log;
+    const auto icon = LoadImageFile(AssetsDir() / "icons" / (std::string(GetParam()) + ".svg"),
+                                    log.Sink(), {96, 96});
+    ASSERT_TRUE(icon.has_value()) << (log.lines.empty() ? "" : log.lines.front());
+    EXPECT_EQ(icon->width, 96);
+    EXPECT_EQ(icon->height, 96);
+    EXPECT_EQ(icon->At(0, 0).a, 0);
+    EXPECT_EQ(icon->At(95, 95).a, 0);
+    int opaque = 0;
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            opaque += icon->At(x, y).a > 200 ? 1 : 0;
+        }
+    }
+    // Bold enough to read at this size, without filling the whole square.
+    EXPECT_GT(opaque, 96 * 96 / 8);
+    EXPECT_LT(opaque, 96 * 96 * 3 / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllIcons, IconTest,
+                         testing::Values("sound-on", "sound-off", "vibration-on", "vibration-off",
+                                         "options", "restart", "menu", "skip", "play", "hand"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+TEST(Pictures, AMissingFileIsReportedByPath) {
+    Recorder log;
+    EXPECT_FALSE(LoadImageFile("/nonexistent/icon.svg", log.Sink(), {96, 96}).has_value());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("Cannot load the picture /nonexistent/icon.svg", 0), 0u);
+}
+
+TEST(Screenshot, WritesTheTopRowFirst) {
+    // GL order: the bottom row (red) comes first, the top row (blue) last.
+    const std::vector<std::uint8_t> bottomFirst = {255, 0, 0,   255, 255, 0, 0,   255,
+                                                   0,   0, 255, 255, 0,   0, 255, 255};
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("render-shot-" + std::to_string(getpid()) + ".png");
+    Recorder log;
+    ASSERT_TRUE(WritePng(path, bottomFirst, 2, 2, log.Sink()));
+    const auto image = LoadImageFile(path, log.Sink());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->At(0, 0), glm::u8vec4(0, 0, 255, 255));
+    EXPECT_EQ(image->At(1, 1), glm::u8vec4(255, 0, 0, 255));
+}
+
+TEST(Screenshot, RefusesPixelsThatDoNotMatchTheSize) {
+    Recorder log;
+    const std::vector<std::uint8_t> tooFew(12);
+    EXPECT_FALSE(WritePng("/tmp/never-written.png", tooFew, 2, 2, log.Sink()));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/never-written.png"));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "Cannot write /tmp/never-written.png: 12 bytes for a 2 x 2 picture"}));
+    EXPECT_FALSE(
+        WritePng("/nonexistent/dir/shot.png", std::vector<std::uint8_t>(16), 2, 2, log.Sink()));
+    EXPECT_EQ(log.lines.back(), "Cannot write /nonexistent/dir/shot.png");
+}
+
+}  // namespace
+}  // namespace engine
