@@ -1,5 +1,7 @@
 #include "TestGame.hpp"
 
+#include "app/ComponentRegistration.hpp"
+
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -40,7 +42,9 @@ engine::RuntimeConfig TestGame::Quiet(engine::RuntimeConfig config, std::filesys
 }
 
 TestGame::TestGame(std::filesystem::path assets, engine::RuntimeConfig config)
-    : runtime_(Quiet(std::move(config), std::move(assets))) {}
+    : runtime_(Quiet(std::move(config), std::move(assets))) {
+    RegisterGameComponents();
+}
 
 bool TestGame::StepUntil(const std::function<bool()>& condition, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {

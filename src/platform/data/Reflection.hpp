@@ -3,13 +3,15 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/core/ComponentType.hpp"
 #include "platform/data/FieldCodec.hpp"
 
 namespace engine {
 
-// A declared range of a numeric setting; a value outside it fails the load.
+// A declared range of a numeric setting, or of the length of a list; a value outside it fails
+// the load.
 struct Range {
     std::optional<double> min;
     std::optional<double> max;
@@ -40,6 +42,10 @@ public:
                 if (in.is_number() && !InRange(in.get<double>(), range, reader)) {
                     return;
                 }
+            } else if constexpr (IsList<M>::value) {
+                if (in.is_array() && !LengthInRange(in.size(), range, reader)) {
+                    return;
+                }
             }
             FieldCodec<M>::Read(in, static_cast<T&>(component).*member, reader);
         };
@@ -60,6 +66,25 @@ public:
     }
 
 private:
+    template <class L>
+    struct IsList : std::false_type {};
+    template <class E>
+    struct IsList<std::vector<E>> : std::true_type {};
+
+    static bool LengthInRange(std::size_t length, const Range& range, FieldReader& reader) {
+        const auto count = static_cast<double>(length);
+        if ((range.min && count < *range.min) || (range.max && count > *range.max)) {
+            const std::string wanted = range.min && range.max && *range.min == *range.max
+                                           ? "exactly " + detail::DescribeNumber(*range.min)
+                                       : range.min
+                                           ? "at least " + detail::DescribeNumber(*range.min)
+                                           : "at most " + detail::DescribeNumber(*range.max);
+            reader.Fail("a list of " + std::to_string(length) + " entries; expected " + wanted);
+            return false;
+        }
+        return true;
+    }
+
     static bool InRange(double value, const Range& range, FieldReader& reader) {
         if (range.min && value < *range.min) {
             reader.Fail("value " + detail::DescribeNumber(value) + " is below the minimum " +
