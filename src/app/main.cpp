@@ -6,21 +6,32 @@
 #include "platform/data/SceneDump.hpp"
 #include "platform/runtime/CommandLine.hpp"
 #include "platform/runtime/HeadlessRuntime.hpp"
+#include "platform/runtime/WindowedRuntime.hpp"
 #include "platform/services/DataFolder.hpp"
 
 namespace {
 
-int RunHeadless(const engine::RunOptions& options) {
+engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
+                                 const std::optional<std::filesystem::path>& platformPrefPath) {
     engine::Log bootLog;
-    const auto dataDir = engine::ResolveDataFolder(options.dataDir, std::nullopt, bootLog);
     engine::RuntimeConfig config;
     config.assetsDir = options.assetsDir.value_or(GAME_ASSETS_DIR);
-    config.dataDir = dataDir;
+    config.dataDir = engine::ResolveDataFolder(options.dataDir, platformPrefPath, bootLog);
     config.seed = options.seed.value_or(engine::Random::kDefaultSeed);
     config.fixedDeltaTime = options.fixedDeltaTime;
     config.offline = options.offline;
+    return config;
+}
 
-    engine::HeadlessRuntime runtime(config);
+int Finish(engine::Engine& engine, const engine::RunOptions& options) {
+    if (options.dumpScene) {
+        engine::WriteSceneDump(engine, *options.dumpScene);
+    }
+    return engine.Failed() ? 2 : 0;
+}
+
+int RunHeadless(const engine::RunOptions& options) {
+    engine::HeadlessRuntime runtime(CoreConfig(options, std::nullopt));
     if (!runtime.Start(options.scene)) {
         return 2;
     }
@@ -31,10 +42,27 @@ int RunHeadless(const engine::RunOptions& options) {
             runtime.Step();
         }
     }
-    if (options.dumpScene) {
-        engine::WriteSceneDump(runtime.engine(), *options.dumpScene);
+    return Finish(runtime.engine(), options);
+}
+
+int RunWindowed(const engine::RunOptions& options) {
+    engine::WindowedConfig config;
+    config.core = CoreConfig(options, engine::WindowedRuntime::PlatformPrefPath());
+    config.windowSize = {options.windowWidth, options.windowHeight};
+    config.vsync = options.vsync;
+    config.editorWindows = options.editorWindows;
+    engine::WindowedRuntime runtime(config);
+    if (!runtime.Start(options.scene)) {
+        return 2;
     }
-    return runtime.engine().Failed() ? 2 : 0;
+    runtime.Run(options.frames);
+    if (options.screenshot && !runtime.SaveScreenshot(*options.screenshot)) {
+        return 2;
+    }
+    if (options.stats) {
+        std::cout << runtime.Figures().Summary() << "\n";
+    }
+    return Finish(runtime.engine(), options);
 }
 
 }  // namespace
@@ -53,8 +81,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     RegisterGameComponents();
-    if (!options.headless) {
-        std::cerr << "The windowed runtime is not built yet; running headless.\n";
-    }
-    return RunHeadless(options);
+    return options.headless ? RunHeadless(options) : RunWindowed(options);
 }

@@ -1,12 +1,32 @@
 #include "platform/data/EngineComponents.hpp"
 
+#include "platform/animation/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/data/Reflection.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Dropdown.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/InputField.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/Toggle.hpp"
 
 namespace engine {
 
 void RegisterEngineComponents() {
     RegisterComponent<MeshRenderer>("MeshRenderer");
+    RegisterComponent<Canvas>("Canvas");
+    RegisterComponent<RectTransform>("RectTransform");
+    RegisterComponent<Image>("Image");
+    RegisterComponent<Text>("Text");
+    RegisterComponent<Button>("Button");
+    RegisterComponent<Toggle>("Toggle");
+    RegisterComponent<Dropdown>("Dropdown");
+    RegisterComponent<InputField>("InputField");
+    RegisterComponent<AudioSource>("AudioSource");
+    RegisterComponent<Animator>("Animator");
 }
 
 }  // namespace engine

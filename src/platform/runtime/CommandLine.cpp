@@ -21,6 +21,25 @@ std::optional<T> ParseNumber(const std::string& text) {
     return value;
 }
 
+// "WxH" with both sides between 64 and 8192 pixels.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    const auto w = ParseNumber<int>(text.substr(0, x));
+    const auto h = ParseNumber<int>(text.substr(x + 1));
+    const auto fits = [](const std::optional<int>& side) {
+        return side && *side >= 64 && *side <= 8192;
+    };
+    if (!fits(w) || !fits(h)) {
+        return false;
+    }
+    width = *w;
+    height = *h;
+    return true;
+}
+
 std::optional<float> ParseSeconds(const std::string& text) {
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
@@ -69,6 +88,15 @@ std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<st
              options.dumpScene = v;
              return !v.empty();
          }},
+        {"--window",
+         [&](const std::string& v) {
+             return ParseWindowSize(v, options.windowWidth, options.windowHeight);
+         }},
+        {"--screenshot",
+         [&](const std::string& v) {
+             options.screenshot = v;
+             return !v.empty();
+         }},
         {"--fixed-dt",
          [&](const std::string& v) {
              const auto seconds = ParseSeconds(v);
@@ -79,6 +107,9 @@ std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<st
     const std::map<std::string, std::function<void()>> flags = {
         {"--headless", [&] { options.headless = true; }},
         {"--offline", [&] { options.offline = true; }},
+        {"--no-vsync", [&] { options.vsync = false; }},
+        {"--stats", [&] { options.stats = true; }},
+        {"--editor-windows", [&] { options.editorWindows = true; }},
         {"--help", [&] { options.help = true; }},
         {"-h", [&] { options.help = true; }},
     };
@@ -116,6 +147,11 @@ std::string Usage(const std::string& program) {
            "  --dump-scene FILE   write every object as JSON when the run stops\n"
            "  --fixed-dt S        frame delta of a headless run (default 1/60 s)\n"
            "  --offline           report no network connection\n"
+           "  --window WxH        window size in screen units (default 540x960)\n"
+           "  --no-vsync          draw frames as fast as possible (for measuring)\n"
+           "  --screenshot FILE   write a PNG of the last frame when the run stops\n"
+           "  --stats             print frame times, draw calls and triangles on exit\n"
+           "  --editor-windows    run as the editor on Windows would (platform name)\n"
            "  --help              show this text\n";
 }
 

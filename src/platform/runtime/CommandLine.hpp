@@ -21,6 +21,13 @@ struct RunOptions {
     float fixedDeltaTime = 1.0F / 60.0F;  // headless frame delta
     bool offline = false;
     bool help = false;
+    // Windowed runs only.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool vsync = true;
+    std::optional<std::filesystem::path> screenshot;  // PNG of the last frame
+    bool stats = false;                               // frame figures on exit
+    bool editorWindows = false;                       // report the platform "editor-windows"
 };
 
 struct CommandLineError {

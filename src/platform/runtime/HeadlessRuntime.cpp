@@ -1,74 +1,29 @@
 #include "platform/runtime/HeadlessRuntime.hpp"
 
-#include <charconv>
-
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/SilentAudioBackend.hpp"
 #include "platform/runtime/FrameLoop.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace engine {
 
 HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config)
-    : analytics_(log_),
-      device_(log_),
-      rawFiles_(config.assetsDir / "raw", log_),
-      frameDelta_(config.fixedDeltaTime) {
-    log_.SetEchoToStderr(config.echoLogToStderr);
-    if (config.dataDir) {
-        log_.OpenFile(*config.dataDir / "game.log");
-        prefs_ = std::make_unique<Prefs>(log_, *config.dataDir);
-        analytics_.OpenFile(*config.dataDir / Analytics::kFileName);
-    } else {
-        prefs_ = std::make_unique<Prefs>(log_);
-    }
-    device_.SetNetworkReachable(!config.offline);
-    engine_ = std::make_unique<Engine>(Services{log_, *prefs_, analytics_, device_, rawFiles_});
-    engine_->random().Seed(config.seed);
-    analytics_.SetClock([this] { return engine_->time().GameTime(); });
-    sceneData_ = &engine_->AddSystem(std::make_unique<SceneData>(*engine_, config.assetsDir));
-    engine_->SetSceneSource(sceneData_);
-}
-
-HeadlessRuntime::~HeadlessRuntime() {
-    if (engine_) {
-        prefs_->Flush();
-    }
-}
-
-bool HeadlessRuntime::Start(const std::string& scene) {
-    if (!sceneData_->Open()) {
-        return false;
-    }
-    const int requested = scene.empty() ? 0 : ResolveScene(*sceneData_, scene);
-    if (requested < 0) {
-        log_.Error("no scene \"" + scene + "\" in the build list");
-        return false;
-    }
-    if (!engine_->LoadSceneNow(0)) {
-        return false;
-    }
-    if (requested != 0) {
-        engine_->LoadScene(requested);
-    }
-    return true;
+    : core_(config), frameDelta_(config.fixedDeltaTime) {
+    Engine& engine = core_.engine();
+    audio_ = &engine.AddSystem(std::make_unique<AudioSystem>(
+        engine, std::make_unique<SilentAudioBackend>(LogDiagnostics(core_.log())),
+        config.assetsDir));
+    ui_ = &engine.AddSystem(std::make_unique<UiSystem>(engine));
 }
 
 void HeadlessRuntime::Step() {
-    RunFrame(*engine_, frameDelta_);
+    RunFrame(core_.engine(), frameDelta_);
 }
 
 void HeadlessRuntime::Run(std::int64_t frames) {
-    for (std::int64_t i = 0; i < frames && !engine_->Failed(); ++i) {
+    for (std::int64_t i = 0; i < frames && !core_.engine().Failed(); ++i) {
         Step();
     }
-}
-
-int ResolveScene(const SceneSource& source, const std::string& scene) {
-    int index = -1;
-    const char* end = scene.data() + scene.size();
-    const auto [ptr, error] = std::from_chars(scene.data(), end, index);
-    if (error == std::errc() && ptr == end) {
-        return index >= 0 && index < source.SceneCount() ? index : -1;
-    }
-    return source.IndexOf(scene);
 }
 
 }  // namespace engine

@@ -1,68 +1,42 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 
-#include "platform/core/Engine.hpp"
-#include "platform/data/SceneData.hpp"
-#include "platform/services/Analytics.hpp"
-#include "platform/services/Device.hpp"
-#include "platform/services/Log.hpp"
-#include "platform/services/Prefs.hpp"
-#include "platform/services/RawFiles.hpp"
+#include "platform/runtime/RuntimeCore.hpp"
 
 namespace engine {
 
-struct RuntimeConfig {
-    std::filesystem::path assetsDir;
-    // Where preferences, the log and the events file live; none keeps everything in memory.
-    std::optional<std::filesystem::path> dataDir;
-    std::uint64_t seed = Random::kDefaultSeed;
-    float fixedDeltaTime = 1.0F / 60.0F;
-    bool offline = false;
-    bool echoLogToStderr = true;
-};
+class AudioSystem;
+class UiSystem;
 
 // The game without a window, GL or audio device, stepped with a fixed frame delta: what tests,
-// benchmarks and command-line runs use.
+// benchmarks and command-line runs use. Sounds keep their play state on the silent backend and
+// the UI lays out against the 1080 x 1920 reference screen, so both can be checked headless.
 class HeadlessRuntime {
 public:
     explicit HeadlessRuntime(const RuntimeConfig& config);
-    ~HeadlessRuntime();
-    HeadlessRuntime(const HeadlessRuntime&) = delete;
-    HeadlessRuntime& operator=(const HeadlessRuntime&) = delete;
 
-    // Checks the scene data, loads the first scene and, when another is asked for, queues it
-    // so that it replaces the first at the end of the first frame (the way a player gets
-    // there). False, with the faults logged, when the data is broken or the scene unknown.
-    bool Start(const std::string& scene = "");
+    bool Start(const std::string& scene = "") { return core_.Start(scene); }
     void Step();
     void Run(std::int64_t frames);
 
-    Engine& engine() { return *engine_; }
-    SceneData& sceneData() { return *sceneData_; }
-    Log& log() { return log_; }
-    Prefs& prefs() { return *prefs_; }
-    Analytics& analytics() { return analytics_; }
-    Device& device() { return device_; }
-    RawFiles& rawFiles() { return rawFiles_; }
+    Engine& engine() { return core_.engine(); }
+    SceneData& sceneData() { return core_.sceneData(); }
+    Log& log() { return core_.log(); }
+    Prefs& prefs() { return core_.prefs(); }
+    Analytics& analytics() { return core_.analytics(); }
+    Device& device() { return core_.device(); }
+    RawFiles& rawFiles() { return core_.rawFiles(); }
+    UiSystem& ui() { return *ui_; }
+    AudioSystem& audio() { return *audio_; }
     float FrameDelta() const { return frameDelta_; }
 
 private:
-    Log log_;
-    std::unique_ptr<Prefs> prefs_;
-    Analytics analytics_;
-    Device device_;
-    RawFiles rawFiles_;
-    std::unique_ptr<Engine> engine_;
-    SceneData* sceneData_ = nullptr;
+    RuntimeCore core_;
+    UiSystem* ui_;
+    AudioSystem* audio_;
     float frameDelta_;
 };
-
-// A scene named by build index ("1") or by name ("level"); -1 when there is none.
-int ResolveScene(const SceneSource& source, const std::string& scene);
 
 }  // namespace engine

@@ -1,0 +1,65 @@
+#include "platform/render/RenderSystem.hpp"
+
+#include "platform/core/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Transform.hpp"
+#include "platform/render/ImageFile.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr glm::ivec2 kIconPixels{256, 256};
+
+}  // namespace
+
+RenderSystem::RenderSystem(Engine& engine, RenderBackend& backend, std::filesystem::path iconsDir,
+                           std::function<glm::ivec2()> viewport, DiagnosticSink sink)
+    : engine_(engine),
+      backend_(backend),
+      iconsDir_(std::move(iconsDir)),
+      viewport_(std::move(viewport)),
+      sink_(OrStderr(std::move(sink))) {
+    for (const auto& [name, shape] : EnumNames<MeshShape>::kNames) {
+        meshes_[static_cast<std::size_t>(shape)] = backend_.RegisterMesh(*MakeMeshByName(name));
+    }
+    viewSource_ = [this](glm::vec2 pixels) { return MainCameraView(engine_, pixels); };
+}
+
+void RenderSystem::Render() {
+    const glm::ivec2 viewport = viewport_();
+    const glm::vec2 pixels(viewport);
+    const SceneView view = viewSource_(pixels);
+    backend_.BeginFrame(view.clearColour, viewport);
+    backend_.SetCamera(ViewMatrix(view.camera), ProjectionMatrix(view.camera), SceneLighting{});
+    for (const MeshRenderer* renderer : engine_.FindAll<MeshRenderer>()) {
+        if (renderer->IsActiveAndEnabled()) {
+            backend_.DrawMesh(meshes_[static_cast<std::size_t>(renderer->mesh)], renderer->color,
+                              renderer->transform().WorldMatrix(), renderer->blobShadow);
+        }
+    }
+    if (UiSystem* ui = engine_.System<UiSystem>()) {
+        ui->SetScreenSize(pixels);
+        ui->Draw(backend_, [this](const std::string& name) { return Picture(name); });
+    }
+    backend_.EndFrame();
+}
+
+TextureHandle RenderSystem::Picture(const std::string& name) {
+    if (const auto found = pictures_.find(name); found != pictures_.end()) {
+        return found->second;
+    }
+    std::filesystem::path file = iconsDir_ / (name + ".svg");
+    if (!std::filesystem::exists(file)) {
+        file = iconsDir_ / (name + ".png");
+    }
+    // A picture that does not load is logged once (by the loader) and drawn as a flat colour.
+    const std::optional<RgbaImage> image = LoadImageFile(file, sink_, kIconPixels);
+    const TextureHandle texture = image ? backend_.RegisterTexture(*image) : TextureHandle{};
+    pictures_.emplace(name, texture);
+    return texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "platform/runtime/FrameFigures.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace engine {
+
+void FrameFigures::Add(double frameSeconds, int drawCalls, std::uint64_t triangles) {
+    frameSeconds_.push_back(frameSeconds);
+    drawCalls_ += static_cast<std::uint64_t>(std::max(drawCalls, 0));
+    triangles_ += triangles;
+}
+
+double FrameFigures::MeanMilliseconds() const {
+    if (frameSeconds_.empty()) {
+        return 0.0;
+    }
+    const double total = std::accumulate(frameSeconds_.begin(), frameSeconds_.end(), 0.0);
+    return total * 1000.0 / static_cast<double>(frameSeconds_.size());
+}
+
+double FrameFigures::P99Milliseconds() const {
+    if (frameSeconds_.empty()) {
+        return 0.0;
+    }
+    std::vector<double> sorted = frameSeconds_;
+    std::sort(sorted.begin(), sorted.end());
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size())));
+    return sorted[std::max<std::size_t>(rank, 1) - 1] * 1000.0;
+}
+
+std::string FrameFigures::Summary() const {
+    const double frames = std::max(1.0, static_cast<double>(frameSeconds_.size()));
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "frames %lld, frame time mean %.3f ms, p99 %.3f ms, draw calls %.1f per frame, "
+                  "triangles %.0f per frame",
+                  static_cast<long long>(Frames()), MeanMilliseconds(), P99Milliseconds(),
+                  static_cast<double>(drawCalls_) / frames,
+                  static_cast<double>(triangles_) / frames);
+    return text;
+}
+
+}  // namespace engine

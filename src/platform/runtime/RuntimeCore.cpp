@@ -1,0 +1,78 @@
+#include "platform/runtime/RuntimeCore.hpp"
+
+#include <charconv>
+
+namespace engine {
+
+RuntimeCore::RuntimeCore(const RuntimeConfig& config)
+    : assetsDir_(config.assetsDir),
+      analytics_(log_),
+      device_(log_),
+      rawFiles_(config.assetsDir / "raw", log_) {
+    log_.SetEchoToStderr(config.echoLogToStderr);
+    if (config.dataDir) {
+        log_.OpenFile(*config.dataDir / "game.log");
+        prefs_ = std::make_unique<Prefs>(log_, *config.dataDir);
+        analytics_.OpenFile(*config.dataDir / Analytics::kFileName);
+    } else {
+        prefs_ = std::make_unique<Prefs>(log_);
+    }
+    device_.SetNetworkReachable(!config.offline);
+    engine_ = std::make_unique<Engine>(Services{log_, *prefs_, analytics_, device_, rawFiles_});
+    engine_->random().Seed(config.seed);
+    analytics_.SetClock([this] { return engine_->time().GameTime(); });
+    sceneData_ = &engine_->AddSystem(std::make_unique<SceneData>(*engine_, config.assetsDir));
+    engine_->SetSceneSource(sceneData_);
+}
+
+RuntimeCore::~RuntimeCore() {
+    // Objects end first, while the services they may use still exist; prefs are saved last.
+    engine_.reset();
+    prefs_->Flush();
+}
+
+bool RuntimeCore::Start(const std::string& scene) {
+    if (!sceneData_->Open()) {
+        return false;
+    }
+    const int requested = scene.empty() ? 0 : ResolveScene(*sceneData_, scene);
+    if (requested < 0) {
+        log_.Error("no scene \"" + scene + "\" in the build list");
+        return false;
+    }
+    if (!engine_->LoadSceneNow(0)) {
+        return false;
+    }
+    if (requested != 0) {
+        engine_->LoadScene(requested);
+    }
+    return true;
+}
+
+DiagnosticSink LogDiagnostics(Log& log) {
+    return [&log](DiagnosticLevel level, std::string_view text) {
+        switch (level) {
+            case DiagnosticLevel::Info:
+                log.Info(text);
+                break;
+            case DiagnosticLevel::Warning:
+                log.Warning(text);
+                break;
+            case DiagnosticLevel::Error:
+                log.Error(text);
+                break;
+        }
+    };
+}
+
+int ResolveScene(const SceneSource& source, const std::string& scene) {
+    int index = -1;
+    const char* end = scene.data() + scene.size();
+    const auto [ptr, error] = std::from_chars(scene.data(), end, index);
+    if (error == std::errc() && ptr == end) {
+        return index >= 0 && index < source.SceneCount() ? index : -1;
+    }
+    return source.IndexOf(scene);
+}
+
+}  // namespace engine

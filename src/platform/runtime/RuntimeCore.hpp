@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/Engine.hpp"
+#include "platform/data/SceneData.hpp"
+#include "platform/diagnostics/DiagnosticSink.hpp"
+#include "platform/services/Analytics.hpp"
+#include "platform/services/Device.hpp"
+#include "platform/services/Log.hpp"
+#include "platform/services/Prefs.hpp"
+#include "platform/services/RawFiles.hpp"
+
+namespace engine {
+
+struct RuntimeConfig {
+    std::filesystem::path assetsDir;
+    // Where preferences, the log and the events file live; none keeps everything in memory.
+    std::optional<std::filesystem::path> dataDir;
+    std::uint64_t seed = Random::kDefaultSeed;
+    float fixedDeltaTime = 1.0F / 60.0F;
+    bool offline = false;
+    bool echoLogToStderr = true;
+};
+
+// What every runtime is built from: the services, the engine and the scene data, wired the same
+// way whether the game runs in a window or headless. Prefs are flushed when it goes.
+class RuntimeCore {
+public:
+    explicit RuntimeCore(const RuntimeConfig& config);
+    ~RuntimeCore();
+    RuntimeCore(const RuntimeCore&) = delete;
+    RuntimeCore& operator=(const RuntimeCore&) = delete;
+
+    // Checks the scene data, loads the first scene and, when another is asked for, queues it
+    // so that it replaces the first at the end of the first frame (the way a player gets
+    // there). False, with the faults logged, when the data is broken or the scene unknown.
+    bool Start(const std::string& scene);
+
+    Engine& engine() { return *engine_; }
+    SceneData& sceneData() { return *sceneData_; }
+    Log& log() { return log_; }
+    Prefs& prefs() { return *prefs_; }
+    Analytics& analytics() { return analytics_; }
+    Device& device() { return device_; }
+    RawFiles& rawFiles() { return rawFiles_; }
+    const std::filesystem::path& AssetsDir() const { return assetsDir_; }
+
+private:
+    std::filesystem::path assetsDir_;
+    Log log_;
+    std::unique_ptr<Prefs> prefs_;
+    Analytics analytics_;
+    Device device_;
+    RawFiles rawFiles_;
+    std::unique_ptr<Engine> engine_;
+    SceneData* sceneData_ = nullptr;
+};
+
+// Backend reports, written to the game's log at their level.
+DiagnosticSink LogDiagnostics(Log& log);
+
+// A scene named by build index ("1") or by name ("level"); -1 when there is none.
+int ResolveScene(const SceneSource& source, const std::string& scene);
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "platform/runtime/SdlPointer.hpp"
+
+#include <SDL.h>
+
+namespace engine {
+
+namespace {
+
+glm::vec2 FromWindow(int x, int y, glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+    const glm::vec2 scale = windowSize.x > 0 && windowSize.y > 0
+                                ? glm::vec2(drawableSize) / glm::vec2(windowSize)
+                                : glm::vec2(1.0F);
+    return {static_cast<float>(x) * scale.x,
+            static_cast<float>(drawableSize.y) - static_cast<float>(y) * scale.y};
+}
+
+glm::vec2 FromTouch(float x, float y, glm::ivec2 drawableSize) {
+    return {x * static_cast<float>(drawableSize.x),
+            (1.0F - y) * static_cast<float>(drawableSize.y)};
+}
+
+}  // namespace
+
+void SdlPointer::BeginFrame() {
+    state_.down = false;
+    state_.up = false;
+}
+
+void SdlPointer::Press(glm::vec2 at) {
+    state_.position = at;
+    state_.down = true;
+    state_.held = true;
+}
+
+void SdlPointer::Release(glm::vec2 at) {
+    state_.position = at;
+    state_.up = state_.held;
+    state_.held = false;
+}
+
+void SdlPointer::Handle(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                state_.position =
+                    FromWindow(event.motion.x, event.motion.y, windowSize, drawableSize);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID) {
+                break;
+            }
+            const bool pressed = event.type == SDL_MOUSEBUTTONDOWN;
+            const glm::vec2 at =
+                FromWindow(event.button.x, event.button.y, windowSize, drawableSize);
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                pressed ? Press(at) : Release(at);
+            } else if (event.button.button == SDL_BUTTON_RIGHT) {
+                secondaryHeld_ = pressed;
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+            if (finger_ < 0) {
+                finger_ = event.tfinger.fingerId;
+                Press(FromTouch(event.tfinger.x, event.tfinger.y, drawableSize));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (event.tfinger.fingerId == finger_) {
+                state_.position = FromTouch(event.tfinger.x, event.tfinger.y, drawableSize);
+            }
+            break;
+        case SDL_FINGERUP:
+            if (event.tfinger.fingerId == finger_) {
+                finger_ = -1;
+                Release(FromTouch(event.tfinger.x, event.tfinger.y, drawableSize));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine

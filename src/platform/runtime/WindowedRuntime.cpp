@@ -1,0 +1,219 @@
+#include "platform/runtime/WindowedRuntime.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/MixerAudioBackend.hpp"
+#include "platform/render/GlRenderBackend.hpp"
+#include "platform/render/GlyphAtlas.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/Screenshot.hpp"
+#include "platform/render/Window.hpp"
+#include "platform/runtime/FrameLoop.hpp"
+#include "platform/runtime/HapticVibration.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace engine {
+
+namespace {
+
+std::string PlatformNameOf(bool editorWindows) {
+    if (editorWindows) {
+        return "editor-windows";
+    }
+    std::string name = SDL_GetPlatform();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+// The glyphs of the game's texts; the rest of the atlas's default ranges are rarely needed and
+// cost start-up time.
+GlyphAtlasConfig StartupAtlas() {
+    GlyphAtlasConfig config;
+    config.ranges = {{0x0020, 0x007E}, {0x00A0, 0x00BF}, {0x0401, 0x0401}, {0x0410, 0x044F},
+                     {0x0451, 0x0451}, {0x2013, 0x2014}, {0x2026, 0x2026}, {0xFFFD, 0xFFFD}};
+    return config;
+}
+
+}  // namespace
+
+WindowedRuntime::WindowedRuntime(const WindowedConfig& config)
+    : config_(config), core_(config.core), platformName_(PlatformNameOf(config.editorWindows)) {
+    // The atlas bakes on another thread while the window, GL and the scenes come up; its
+    // messages wait for the main thread, which owns the log.
+    atlasBake_ = std::async(std::launch::async, [] {
+        BakedAtlas result;
+        result.atlas = GlyphAtlas::Bake(StartupAtlas(),
+                                        [&result](DiagnosticLevel level, std::string_view text) {
+                                            result.messages.emplace_back(level, std::string(text));
+                                        });
+        return result;
+    });
+}
+
+WindowedRuntime::~WindowedRuntime() {
+    if (textInput_) {
+        SDL_StopTextInput();
+    }
+    if (atlasBake_.valid()) {
+        atlasBake_.wait();
+    }
+}
+
+bool WindowedRuntime::Start(const std::string& scene) {
+    Log& log = core_.log();
+    WindowSettings settings;
+    settings.size = config_.windowSize;
+    settings.vsync = config_.vsync;
+    window_ = Window::Open(settings, LogDiagnostics(log));
+    if (window_ == nullptr) {
+        return false;
+    }
+    BakedAtlas baked = atlasBake_.get();
+    const DiagnosticSink sink = LogDiagnostics(log);
+    for (const auto& [level, text] : baked.messages) {
+        sink(level, text);
+    }
+    if (baked.atlas) {
+        atlas_ = std::make_unique<GlyphAtlas>(std::move(*baked.atlas));
+    }
+    backend_ = GlRenderBackend::Create(atlas_.get(), LogDiagnostics(log));
+    if (backend_ == nullptr) {
+        return false;
+    }
+    vibration_ = std::make_unique<HapticVibration>(core_.device(), log);
+
+    Engine& engine = core_.engine();
+    const std::filesystem::path& assets = core_.AssetsDir();
+    audio_ = &engine.AddSystem(
+        std::make_unique<AudioSystem>(engine, OpenAudio(LogDiagnostics(log)), assets));
+    ui_ = &engine.AddSystem(std::make_unique<UiSystem>(engine));
+    ui_->SetPointerSource([this] { return pointer_.State(); });
+    ui_->SetScreenSize(glm::vec2(window_->DrawableSize()));
+    render_ = &engine.AddSystem(std::make_unique<RenderSystem>(
+        engine, *backend_, assets / "icons", [this] { return window_->DrawableSize(); },
+        LogDiagnostics(log)));
+    return core_.Start(scene);
+}
+
+void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
+    Engine& engine = core_.engine();
+    lastFrame_ = SDL_GetPerformanceCounter();
+    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::int64_t done = 0;
+    while ((!frames || done < *frames) && !engine.Failed()) {
+        if (!PollEvents()) {
+            break;
+        }
+        if (paused_) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const double seconds = static_cast<double>(now - lastFrame_) / frequency;
+        lastFrame_ = now;
+        // The first frame has no real delta yet; it gets one of the usual length.
+        const float delta =
+            done == 0 ? 1.0F / 60.0F : std::min(static_cast<float>(seconds), config_.maxFrameDelta);
+        RunFrame(engine, delta);
+        window_->Swap();
+        if (done > 0) {
+            figures_.Add(seconds, backend_->Stats().drawCalls, backend_->Stats().triangles);
+        }
+        ++done;
+    }
+}
+
+bool WindowedRuntime::PollEvents() {
+    pointer_.BeginFrame();
+    const glm::ivec2 windowSize = window_->WindowSize();
+    const glm::ivec2 drawableSize = window_->DrawableSize();
+    bool keepRunning = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                keepRunning = false;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                Pause();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Resume();
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    Pause();
+                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    Resume();
+                }
+                break;
+            case SDL_TEXTINPUT:
+                ui_->TypeText(event.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                    ui_->Backspace();
+                } else if (event.key.keysym.sym == SDLK_RETURN ||
+                           event.key.keysym.sym == SDLK_KP_ENTER) {
+                    ui_->Submit();
+                }
+                break;
+            default:
+                pointer_.Handle(event, windowSize, drawableSize);
+                break;
+        }
+    }
+    // SDL's text input (and a phone's on-screen keyboard) is on only while a field is focused.
+    const bool wantsText = ui_->FocusedField() != nullptr;
+    if (wantsText != textInput_) {
+        textInput_ = wantsText;
+        wantsText ? SDL_StartTextInput() : SDL_StopTextInput();
+    }
+    return keepRunning;
+}
+
+void WindowedRuntime::Pause() {
+    if (paused_) {
+        return;
+    }
+    paused_ = true;
+    audio_->PauseAll();
+    core_.prefs().Flush();
+    core_.log().Info("paused");
+}
+
+void WindowedRuntime::Resume() {
+    if (!paused_) {
+        return;
+    }
+    paused_ = false;
+    audio_->ResumeAll();
+    // The time away is not game time.
+    lastFrame_ = SDL_GetPerformanceCounter();
+    core_.log().Info("resumed");
+}
+
+std::optional<std::filesystem::path> WindowedRuntime::PlatformPrefPath() {
+    char* path = SDL_GetPrefPath("PanDash studio", "Pan Dash");
+    if (path == nullptr) {
+        return std::nullopt;
+    }
+    std::filesystem::path folder(path);
+    SDL_free(path);
+    return folder;
+}
+
+bool WindowedRuntime::SaveScreenshot(const std::filesystem::path& file) {
+    // The back buffer is undefined after a swap, so the frame is drawn again before reading.
+    render_->Render();
+    const RgbaImage pixels = backend_->ReadPixels();
+    return WritePng(file, pixels.pixels, pixels.width, pixels.height, LogDiagnostics(core_.log()));
+}
+
+}  // namespace engine

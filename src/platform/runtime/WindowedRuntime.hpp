@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/GlyphAtlas.hpp"
+#include "platform/runtime/FrameFigures.hpp"
+#include "platform/runtime/RuntimeCore.hpp"
+#include "platform/runtime/SdlPointer.hpp"
+
+namespace engine {
+
+class AudioSystem;
+class GlRenderBackend;
+class HapticVibration;
+class RenderSystem;
+class UiSystem;
+class Window;
+
+struct WindowedConfig {
+    RuntimeConfig core;
+    glm::ivec2 windowSize{540, 960};
+    bool vsync = true;
+    bool editorWindows = false;
+    // Real frame deltas are clamped to this, so a stall does not fire a burst of physics steps.
+    float maxFrameDelta = 0.1F;
+};
+
+// The game in an SDL window with OpenGL and the sound device: real frame deltas, the pointer
+// from mouse and touch, typed text for input fields, and the app's pause and return (minimised
+// or sent to the background: game time and sounds stop and prefs are saved).
+class WindowedRuntime {
+public:
+    explicit WindowedRuntime(const WindowedConfig& config);
+    ~WindowedRuntime();
+    WindowedRuntime(const WindowedRuntime&) = delete;
+    WindowedRuntime& operator=(const WindowedRuntime&) = delete;
+
+    // Opens the window, GL and audio, then loads the scenes as the headless runtime does.
+    // False, logged, when any of that fails.
+    bool Start(const std::string& scene = "");
+    // Runs frames until the window closes, the game fails, or `frames` frames have run.
+    void Run(std::optional<std::int64_t> frames);
+    // Draws the current state once more and writes it as a PNG.
+    bool SaveScreenshot(const std::filesystem::path& file);
+
+    // SDL's per-user folder for the game, or none when SDL has no such place.
+    static std::optional<std::filesystem::path> PlatformPrefPath();
+
+    Engine& engine() { return core_.engine(); }
+    RuntimeCore& core() { return core_; }
+    UiSystem& ui() { return *ui_; }
+    const FrameFigures& Figures() const { return figures_; }
+    bool Paused() const { return paused_; }
+    // "linux", "windows", "android", ...; "editor-windows" when started as the editor.
+    const std::string& PlatformName() const { return platformName_; }
+
+private:
+    // False when the run should stop.
+    bool PollEvents();
+    void Pause();
+    void Resume();
+
+    WindowedConfig config_;
+    RuntimeCore core_;
+    std::string platformName_;
+    struct BakedAtlas {
+        std::optional<GlyphAtlas> atlas;
+        std::vector<std::pair<DiagnosticLevel, std::string>> messages;
+    };
+
+    std::future<BakedAtlas> atlasBake_;
+    std::unique_ptr<GlyphAtlas> atlas_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<GlRenderBackend> backend_;
+    std::unique_ptr<HapticVibration> vibration_;
+    UiSystem* ui_ = nullptr;
+    AudioSystem* audio_ = nullptr;
+    RenderSystem* render_ = nullptr;
+    SdlPointer pointer_;
+    FrameFigures figures_;
+    bool paused_ = false;
+    bool textInput_ = false;
+    std::uint64_t lastFrame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "platform/ui/Button.hpp"
+
+namespace engine {
+
+void Button::OnClick() {
+    clicked.Raise();
+    CallAll(onClick);
+}
+
+}  // namespace engine

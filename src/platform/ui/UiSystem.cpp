@@ -1,0 +1,205 @@
+#include "platform/ui/UiSystem.hpp"
+
+#include <algorithm>
+
+#include "platform/core/Engine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Dropdown.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/InputField.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Selectable.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace engine {
+
+namespace {
+
+bool Inside(const PixelRect& rect, glm::vec2 pixel) {
+    const glm::vec2 max = rect.Max();
+    return pixel.x >= rect.position.x && pixel.y >= rect.position.y && pixel.x < max.x &&
+           pixel.y < max.y;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+
+void UiSystem::TypeText(std::string_view utf8) {
+    if (InputField* field = FocusedField()) {
+        field->Type(utf8);
+    }
+}
+
+void UiSystem::Backspace() {
+    if (InputField* field = FocusedField()) {
+        field->Backspace();
+    }
+}
+
+void UiSystem::Submit() {
+    if (InputField* field = FocusedField()) {
+        field->EndEdit();
+    }
+}
+
+InputField* UiSystem::FocusedField() const {
+    for (InputField* field : engine_.FindAll<InputField>()) {
+        if (field->IsFocused() && field->IsActiveAndEnabled()) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+void UiSystem::Layout() {
+    placed_.clear();
+    std::vector<Canvas*> canvases = engine_.FindAll<Canvas>();
+    std::erase_if(canvases, [](const Canvas* canvas) { return !canvas->IsActiveAndEnabled(); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const PixelRect screenRect{{0.0F, 0.0F}, screen_};
+    for (const Canvas* canvas : canvases) {
+        const float scale = canvas->ScaleFor(screen_);
+        for (GameObject* child : canvas->gameObject().Children()) {
+            if (child->ActiveSelf()) {
+                Place(*child, screenRect, scale);
+            }
+        }
+    }
+}
+
+void UiSystem::Place(GameObject& object, const PixelRect& parentRect, float scale) {
+    PixelRect rect = parentRect;
+    if (RectTransform* rectTransform = object.GetComponent<RectTransform>()) {
+        const Vector3 ownScale = object.transform().LocalScale();
+        rect = rectTransform->Place(parentRect, scale, {ownScale.x, ownScale.y});
+        rectTransform->SetScreenRect(rect);
+        placed_.push_back({&object, rect, scale});
+    }
+    for (GameObject* child : object.Children()) {
+        if (child->ActiveSelf()) {
+            Place(*child, rect, scale);
+        }
+    }
+}
+
+Selectable* UiSystem::HitTest(glm::vec2 pixel) const {
+    for (auto it = placed_.rbegin(); it != placed_.rend(); ++it) {
+        if (it->object->IsDestroyed() || !Inside(it->rect, pixel)) {
+            continue;
+        }
+        for (Selectable* control : it->object->GetComponents<Selectable>()) {
+            if (control->IsActiveAndEnabled()) {
+                return control;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void UiSystem::AfterUpdate() {
+    Layout();
+    const UiPointer pointer = pointerSource_ ? pointerSource_() : UiPointer{};
+    if (pointer.down) {
+        PointerDown(pointer.position);
+    }
+    if (Selectable* pressed = pressed_.Get()) {
+        pressed->SetPressed(pointer.held && HitTest(pointer.position) == pressed);
+    }
+    if (pointer.up) {
+        PointerUp(pointer.position);
+    }
+}
+
+void UiSystem::PointerDown(glm::vec2 pixel) {
+    if (CloseOpenLists(pixel)) {
+        return;
+    }
+    Selectable* target = HitTest(pixel);
+    InputField* focused = FocusedField();
+    if (focused != nullptr && focused != target) {
+        focused->EndEdit();
+    }
+    pressed_ = target;
+}
+
+void UiSystem::PointerUp(glm::vec2 pixel) {
+    Selectable* pressed = pressed_.Get();
+    pressed_ = nullptr;
+    if (pressed == nullptr) {
+        return;
+    }
+    pressed->SetPressed(false);
+    if (pressed->interactable && pressed->IsActiveAndEnabled() && HitTest(pixel) == pressed) {
+        pressed->OnClick();
+    }
+}
+
+// An open option list takes the press: a row picks its option, anywhere else just closes it.
+bool UiSystem::CloseOpenLists(glm::vec2 pixel) {
+    bool tookPress = false;
+    for (Dropdown* dropdown : engine_.FindAll<Dropdown>()) {
+        if (!dropdown->IsOpen()) {
+            continue;
+        }
+        const int option = dropdown->OptionAt(pixel);
+        dropdown->Close();
+        if (option >= 0) {
+            dropdown->SetValue(option);
+        }
+        tookPress = true;
+    }
+    return tookPress;
+}
+
+void UiSystem::Draw(RenderBackend& backend, const PictureSource& picture) {
+    Layout();
+    for (const Placed& placed : placed_) {
+        const GameObject& object = *placed.object;
+        if (const Image* image = object.GetComponent<Image>();
+            image != nullptr && image->IsActiveAndEnabled()) {
+            Color colour = image->color;
+            if (const Selectable* control = object.GetComponent<Selectable>()) {
+                colour *= control->Tint();
+            }
+            const TextureHandle texture =
+                image->picture.empty() || !picture ? TextureHandle{} : picture(image->picture);
+            backend.DrawUiQuad(UiQuad{placed.rect, colour, texture, image->Fill()});
+        }
+        if (const Text* text = object.GetComponent<Text>();
+            text != nullptr && text->IsActiveAndEnabled() && !text->text.empty()) {
+            backend.DrawText(UiText{text->text,
+                                    placed.rect,
+                                    text->size * placed.scale,
+                                    text->color,
+                                    {text->horizontalAlign, text->verticalAlign},
+                                    text->wrap});
+        }
+    }
+    DrawOpenLists(backend);
+}
+
+void UiSystem::DrawOpenLists(RenderBackend& backend) const {
+    for (const Dropdown* dropdown : engine_.FindAll<Dropdown>()) {
+        if (!dropdown->IsOpen()) {
+            continue;
+        }
+        for (int i = 0; i < static_cast<int>(dropdown->options.size()); ++i) {
+            const PixelRect row = dropdown->OptionRect(i);
+            const Color shade =
+                i == dropdown->Value() ? Color(0.9F, 0.9F, 0.9F, 1.0F) : Color(1.0F);
+            backend.DrawUiQuad(UiQuad{row, dropdown->itemColor * shade, {}, {}});
+            const float textSize = row.size.y * 0.5F;
+            backend.DrawText(UiText{dropdown->options[static_cast<std::size_t>(i)],
+                                    row,
+                                    textSize,
+                                    dropdown->itemTextColor,
+                                    {HorizontalAlign::Centre, VerticalAlign::Middle},
+                                    false});
+        }
+    }
+}
+
+}  // namespace engine
