@@ -209,10 +209,14 @@ std::optional<std::filesystem::path> WindowedRuntime::PlatformPrefPath() {
     return folder;
 }
 
-bool WindowedRuntime::SaveScreenshot(const std::filesystem::path& file) {
+RgbaImage WindowedRuntime::ReadFrame() {
     // The back buffer is undefined after a swap, so the frame is drawn again before reading.
     render_->Render();
-    const RgbaImage pixels = backend_->ReadPixels();
+    return backend_->ReadPixels();
+}
+
+bool WindowedRuntime::SaveScreenshot(const std::filesystem::path& file) {
+    const RgbaImage pixels = ReadFrame();
     return WritePng(file, pixels.pixels, pixels.width, pixels.height, LogDiagnostics(core_.log()));
 }
 

@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/render/GlyphAtlas.hpp"
+#include "platform/render/RenderTypes.hpp"
 #include "platform/runtime/FrameFigures.hpp"
 #include "platform/runtime/RuntimeCore.hpp"
 #include "platform/runtime/SdlPointer.hpp"
@@ -49,7 +50,9 @@ public:
     bool Start(const std::string& scene = "");
     // Runs frames until the window closes, the game fails, or `frames` frames have run.
     void Run(std::optional<std::int64_t> frames);
-    // Draws the current state once more and writes it as a PNG.
+    // Draws the current state once more and reads it back, bottom row first.
+    RgbaImage ReadFrame();
+    // ReadFrame written as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file);
 
     // SDL's per-user folder for the game, or none when SDL has no such place.

@@ -1,0 +1,113 @@
+// Starts the windowed runtime on a tiny scene (a box, a UI image, a label) and checks colours
+// where the scene puts them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "TestGame.hpp"
+#include "app/ComponentRegistration.hpp"
+#include "platform/runtime/WindowedRuntime.hpp"
+
+#ifdef PROJECT_SANITIZED
+// Mesa's offscreen (EGL) driver leaks its multisample buffer when a multisampled context is
+// destroyed, and the X11 path leaves a block in libdbus; neither is ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libdbus-1.so\n";
+}
+#endif
+
+namespace {
+
+using testing_support::TempFolder;
+
+// The camera looks down at 45 degrees onto a red box at the origin; the UI puts a green square
+// in the bottom-left corner and a white label across the top.
+const char* const kScene = R"({"name": "shot", "objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, -10], "euler": [45, 0, 0]},
+  {"name": "Box", "scale": [2, 2, 2], "components": [
+    {"type": "MeshRenderer", "mesh": "box", "color": [0.95, 0.2, 0.2, 1]}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Square", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+       "size": [200, 200], "position": [20, 20]},
+      {"type": "Image", "color": [0.16, 0.78, 0.24, 1]}]},
+    {"name": "Title", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+       "size": [0, 300], "position": [0, -100]},
+      {"type": "Text", "text": "PAN DASH", "size": 140, "color": [1, 1, 1, 1]}]}]}
+]})";
+
+class WindowedRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+        RegisterGameComponents();
+        assets.Write("scenes/build.json", R"({"scenes": ["shot"]})");
+        assets.Write("scenes/shot.json", kScene);
+        config.core.assetsDir = assets.Path();
+        config.core.echoLogToStderr = false;
+        config.vsync = false;
+    }
+
+    TempFolder assets;
+    engine::WindowedConfig config;
+};
+
+bool IsSky(glm::u8vec4 pixel) {
+    return std::abs(pixel.r - 140) <= 3 && std::abs(pixel.g - 204) <= 3 &&
+           std::abs(pixel.b - 242) <= 3;
+}
+
+TEST_F(WindowedRun, DrawsTheSceneAndTheUiWhereTheyBelong) {
+    engine::WindowedRuntime runtime(config);
+    ASSERT_TRUE(runtime.Start());
+    runtime.Run(3);
+    const engine::RgbaImage frame = runtime.ReadFrame();
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+
+    // Lit red in the middle, where the box stands.
+    const glm::u8vec4 box = frame.At(270, 480);
+    EXPECT_GT(box.r, box.g + 60);
+    EXPECT_GT(box.r, box.b + 60);
+    // The green square: 200 reference units at half scale, 10 pixels from the corner.
+    const glm::u8vec4 square = frame.At(60, 60);
+    EXPECT_NEAR(square.r, 41, 3);
+    EXPECT_NEAR(square.g, 199, 3);
+    EXPECT_NEAR(square.b, 61, 3);
+    EXPECT_TRUE(IsSky(frame.At(5, 5 + 110))) << "just above the square";
+    EXPECT_TRUE(IsSky(frame.At(520, 600)));
+
+    // Glyph pixels inside the label's band (y 760-910), none above it.
+    int white = 0;
+    for (int y = 760; y < 910; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            const glm::u8vec4 p = frame.At(x, y);
+            white += p.r > 230 && p.g > 230 && p.b > 230 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 2000);
+    for (int x = 0; x < 540; x += 7) {
+        EXPECT_TRUE(IsSky(frame.At(x, 940))) << x;
+    }
+    EXPECT_EQ(runtime.Figures().Frames(), 2);
+}
+
+TEST_F(WindowedRun, ScreenshotIsAPngOfTheLastFrame) {
+    const std::filesystem::path file = assets.Path() / "shot.png";
+    engine::WindowedRuntime runtime(config);
+    ASSERT_TRUE(runtime.Start());
+    runtime.Run(1);
+    ASSERT_TRUE(runtime.SaveScreenshot(file));
+    std::ifstream png(file, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+}  // namespace
