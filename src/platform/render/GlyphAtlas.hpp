@@ -77,6 +77,10 @@ public:
     const FontLineMetrics& Line() const { return line_; }
     const AtlasBitmap& Bitmap() const { return bitmap_; }
     std::size_t GlyphCount() const { return glyphs_.size(); }
+    // Everything the atlas holds, for saving it (see AtlasFile).
+    const std::unordered_map<char32_t, GlyphMetrics>& Glyphs() const { return glyphs_; }
+    const GlyphMetrics& Placeholder() const { return placeholder_; }
+    const std::unordered_map<std::uint64_t, float>& KerningPairs() const { return kerning_; }
 
     static std::uint64_t PairKey(char32_t left, char32_t right) {
         return (static_cast<std::uint64_t>(left) << 32) | right;

@@ -15,7 +15,7 @@ struct WindowSettings {
     std::string title = "Pan Dash";
     glm::ivec2 size{540, 960};  // portrait, in screen coordinates
     bool vsync = true;
-    int multisamples = 4;  // asked for; the window falls back to none when refused
+    int multisamples = 4;  // asked for on GPUs; none on software rasterisers or when refused
 };
 
 // The SDL window with its OpenGL 3.3 core context, current on the calling thread. It polls no

@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/MixerAudioBackend.hpp"
+#include "platform/render/AtlasFile.hpp"
 #include "platform/render/GlRenderBackend.hpp"
 #include "platform/render/GlyphAtlas.hpp"
 #include "platform/render/RenderSystem.hpp"
@@ -30,37 +31,26 @@ std::string PlatformNameOf(bool editorWindows) {
     return name;
 }
 
-// The glyphs of the game's texts; the rest of the atlas's default ranges are rarely needed and
-// cost start-up time.
-GlyphAtlasConfig StartupAtlas() {
-    GlyphAtlasConfig config;
-    config.ranges = {{0x0020, 0x007E}, {0x00A0, 0x00BF}, {0x0401, 0x0401}, {0x0410, 0x044F},
-                     {0x0451, 0x0451}, {0x2013, 0x2014}, {0x2026, 0x2026}, {0xFFFD, 0xFFFD}};
-    return config;
+// The atlas shipped in assets/fonts; baked here (slowly) only when those files are unusable.
+std::unique_ptr<GlyphAtlas> LoadTextAtlas(const std::filesystem::path& assets,
+                                          const DiagnosticSink& sink) {
+    std::optional<GlyphAtlas> atlas =
+        LoadAtlas(assets / "fonts/atlas.png", assets / "fonts/atlas.json", sink);
+    if (!atlas) {
+        sink(DiagnosticLevel::Warning, "Baking the glyph atlas at start instead");
+        atlas = GlyphAtlas::Bake(GlyphAtlasConfig{}, sink);
+    }
+    return atlas ? std::make_unique<GlyphAtlas>(std::move(*atlas)) : nullptr;
 }
 
 }  // namespace
 
 WindowedRuntime::WindowedRuntime(const WindowedConfig& config)
-    : config_(config), core_(config.core), platformName_(PlatformNameOf(config.editorWindows)) {
-    // The atlas bakes on another thread while the window, GL and the scenes come up; its
-    // messages wait for the main thread, which owns the log.
-    atlasBake_ = std::async(std::launch::async, [] {
-        BakedAtlas result;
-        result.atlas = GlyphAtlas::Bake(StartupAtlas(),
-                                        [&result](DiagnosticLevel level, std::string_view text) {
-                                            result.messages.emplace_back(level, std::string(text));
-                                        });
-        return result;
-    });
-}
+    : config_(config), core_(config.core), platformName_(PlatformNameOf(config.editorWindows)) {}
 
 WindowedRuntime::~WindowedRuntime() {
     if (textInput_) {
         SDL_StopTextInput();
-    }
-    if (atlasBake_.valid()) {
-        atlasBake_.wait();
     }
 }
 
@@ -73,14 +63,7 @@ bool WindowedRuntime::Start(const std::string& scene) {
     if (window_ == nullptr) {
         return false;
     }
-    BakedAtlas baked = atlasBake_.get();
-    const DiagnosticSink sink = LogDiagnostics(log);
-    for (const auto& [level, text] : baked.messages) {
-        sink(level, text);
-    }
-    if (baked.atlas) {
-        atlas_ = std::make_unique<GlyphAtlas>(std::move(*baked.atlas));
-    }
+    atlas_ = LoadTextAtlas(core_.AssetsDir(), LogDiagnostics(log));
     backend_ = GlRenderBackend::Create(atlas_.get(), LogDiagnostics(log));
     if (backend_ == nullptr) {
         return false;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,12 +74,6 @@ private:
     WindowedConfig config_;
     RuntimeCore core_;
     std::string platformName_;
-    struct BakedAtlas {
-        std::optional<GlyphAtlas> atlas;
-        std::vector<std::pair<DiagnosticLevel, std::string>> messages;
-    };
-
-    std::future<BakedAtlas> atlasBake_;
     std::unique_ptr<GlyphAtlas> atlas_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderBackend> backend_;

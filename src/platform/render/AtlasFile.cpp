@@ -1,0 +1,117 @@
+#include "platform/render/AtlasFile.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace engine {
+
+namespace {
+
+nlohmann::json GlyphToJson(const GlyphMetrics& glyph) {
+    return {glyph.advance,        glyph.offset.x,     glyph.offset.y,
+            glyph.size.x,         glyph.size.y,       glyph.uvBottomLeft.x,
+            glyph.uvBottomLeft.y, glyph.uvTopRight.x, glyph.uvTopRight.y};
+}
+
+GlyphMetrics GlyphFromJson(const nlohmann::json& in) {
+    const auto at = [&](std::size_t i) { return in.at(i).get<float>(); };
+    return GlyphMetrics{at(0), {at(1), at(2)}, {at(3), at(4)}, {at(5), at(6)}, {at(7), at(8)}};
+}
+
+}  // namespace
+
+bool SaveAtlas(const GlyphAtlas& atlas, const std::filesystem::path& png,
+               const std::filesystem::path& json, const DiagnosticSink& sink) {
+    const AtlasBitmap& bitmap = atlas.Bitmap();
+    if (stbi_write_png(png.c_str(), bitmap.width, bitmap.height, 1, bitmap.texels.data(),
+                       bitmap.width) == 0) {
+        sink(DiagnosticLevel::Error, "Cannot write the atlas picture " + png.string());
+        return false;
+    }
+    const FontLineMetrics& line = atlas.Line();
+    nlohmann::json out{
+        {"bakePixelSize", line.bakePixelSize}, {"ascender", line.ascender},
+        {"descender", line.descender},         {"lineHeight", line.lineHeight},
+        {"distanceRange", line.distanceRange}, {"placeholder", GlyphToJson(atlas.Placeholder())}};
+    // Sorted, so the same atlas always gives the same file.
+    std::vector<std::pair<char32_t, GlyphMetrics>> glyphs(atlas.Glyphs().begin(),
+                                                          atlas.Glyphs().end());
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    nlohmann::json& glyphList = out["glyphs"] = nlohmann::json::array();
+    for (const auto& [codePoint, metrics] : glyphs) {
+        nlohmann::json entry = GlyphToJson(metrics);
+        entry.insert(entry.begin(), static_cast<std::uint32_t>(codePoint));
+        glyphList.push_back(std::move(entry));
+    }
+    std::vector<std::pair<std::uint64_t, float>> kerning(atlas.KerningPairs().begin(),
+                                                         atlas.KerningPairs().end());
+    std::sort(kerning.begin(), kerning.end());
+    nlohmann::json& kerningList = out["kerning"] = nlohmann::json::array();
+    for (const auto& [key, amount] : kerning) {
+        kerningList.push_back({key >> 32U, key & 0xFFFFFFFFU, amount});
+    }
+    std::ofstream file(json, std::ios::binary);
+    file << out.dump() << "\n";
+    if (!file) {
+        sink(DiagnosticLevel::Error, "Cannot write the atlas metrics " + json.string());
+        return false;
+    }
+    return true;
+}
+
+std::optional<GlyphAtlas> LoadAtlas(const std::filesystem::path& png,
+                                    const std::filesystem::path& json, DiagnosticSink sink) {
+    sink = OrStderr(std::move(sink));
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* texels = stbi_load(png.c_str(), &width, &height, &channels, 1);
+    if (texels == nullptr) {
+        sink(DiagnosticLevel::Warning,
+             "Cannot read the atlas picture " + png.string() + ": " + stbi_failure_reason());
+        return std::nullopt;
+    }
+    AtlasBitmap bitmap{
+        width, height,
+        std::vector<std::uint8_t>(texels, texels + static_cast<std::size_t>(width * height))};
+    stbi_image_free(texels);
+
+    std::ifstream file(json, std::ios::binary);
+    const nlohmann::json in = nlohmann::json::parse(file, nullptr, false);
+    try {
+        if (!file || in.is_discarded()) {
+            throw std::runtime_error("missing or not JSON");
+        }
+        FontLineMetrics line{in.at("bakePixelSize").get<float>(), in.at("ascender").get<float>(),
+                             in.at("descender").get<float>(), in.at("lineHeight").get<float>(),
+                             in.at("distanceRange").get<float>()};
+        std::unordered_map<char32_t, GlyphMetrics> glyphs;
+        for (const nlohmann::json& entry : in.at("glyphs")) {
+            const nlohmann::json metrics(entry.begin() + 1, entry.end());
+            glyphs.emplace(static_cast<char32_t>(entry.at(0).get<std::uint32_t>()),
+                           GlyphFromJson(metrics));
+        }
+        std::unordered_map<std::uint64_t, float> kerning;
+        for (const nlohmann::json& pair : in.at("kerning")) {
+            kerning.emplace(
+                GlyphAtlas::PairKey(static_cast<char32_t>(pair.at(0).get<std::uint32_t>()),
+                                    static_cast<char32_t>(pair.at(1).get<std::uint32_t>())),
+                pair.at(2).get<float>());
+        }
+        return GlyphAtlas(line, std::move(glyphs), GlyphFromJson(in.at("placeholder")),
+                          std::move(kerning), std::move(bitmap), std::move(sink));
+    } catch (const std::exception& error) {
+        sink(DiagnosticLevel::Warning,
+             "Cannot read the atlas metrics " + json.string() + ": " + error.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace engine
