@@ -49,6 +49,7 @@ protected:
         RegisterGameComponents();
         assets.Write("scenes/build.json", R"({"scenes": ["shot"]})");
         assets.Write("scenes/shot.json", kScene);
+        std::filesystem::copy(testing_support::ShippedAssets() / "fonts", assets.Path() / "fonts");
         config.core.assetsDir = assets.Path();
         config.core.echoLogToStderr = false;
         config.vsync = false;
@@ -96,6 +97,10 @@ TEST_F(WindowedRun, DrawsTheSceneAndTheUiWhereTheyBelong) {
         EXPECT_TRUE(IsSky(frame.At(x, 940))) << x;
     }
     EXPECT_EQ(runtime.Figures().Frames(), 2);
+    // The shipped atlas loaded, so nothing had to be baked or reported.
+    for (const engine::LogLine& line : runtime.core().log().Lines()) {
+        EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+    }
 }
 
 TEST_F(WindowedRun, ScreenshotIsAPngOfTheLastFrame) {
