@@ -92,7 +92,6 @@ void LevelBuilder::Initialize() {
         LoadLevel();
         VisualizeLevel(false);
     } else {
-        CheckSettings();
         attempts_ = GenerateStage();
         VisualizeLevel(false);
         SaveLevel();
