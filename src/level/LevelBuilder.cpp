@@ -19,20 +19,6 @@ constexpr float kDegreesToRadians = 0.017453292F;
 // Turn points and the player stand this many block heights above the road slots.
 constexpr float kStandingHeight = 1.1F;
 
-nlohmann::json Names(const std::vector<DIRECTIONS>& values) {
-    nlohmann::json out = nlohmann::json::array();
-    for (DIRECTIONS value : values) {
-        out.push_back(std::string(engine::EnumName(value)));
-    }
-    return out;
-}
-nlohmann::json Names(const std::vector<OBSTACLE_TYPES>& values) {
-    nlohmann::json out = nlohmann::json::array();
-    for (OBSTACLE_TYPES value : values) {
-        out.push_back(std::string(engine::EnumName(value)));
-    }
-    return out;
-}
 }  // namespace
 
 void LevelBuilder::Reflect(engine::TypeBuilder<LevelBuilder>& type) {
@@ -294,16 +280,13 @@ engine::Sequence LevelBuilder::ReloadScene() {
 }
 
 void LevelBuilder::DumpState(nlohmann::json& out) const {
-    out["plan"] = {{"turns", *turns},
-                   {"obstacles", *obstacles},
-                   {"directions", Names(*directions)},
-                   {"obstacleTypes", Names(*obstacleTypes)},
-                   {"levelEndedSoon", levelEndedSoon}};
-    nlohmann::json points = nlohmann::json::array();
-    for (const engine::Vector3& point : turnPositions) {
-        points.push_back({point.x, point.y, point.z});
-    }
-    out["turnPositions"] = points;
+    out["plan"] = {
+        {"turns", *turns},
+        {"obstacles", *obstacles},
+        {"directions", engine::FieldCodec<std::vector<DIRECTIONS>>::Write(*directions)},
+        {"obstacleTypes", engine::FieldCodec<std::vector<OBSTACLE_TYPES>>::Write(*obstacleTypes)},
+        {"levelEndedSoon", levelEndedSoon}};
+    out["turnPositions"] = engine::FieldCodec<std::vector<engine::Vector3>>::Write(turnPositions);
     out["closeDistance"] = closeDistance;
     out["groundAngle"] = groundAngle;
     out["levelLength"] = levelLength;

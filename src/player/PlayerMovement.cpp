@@ -22,11 +22,7 @@ void PlayerMovement::SetTurnPositions(const std::vector<engine::Vector3>& positi
 }
 
 void PlayerMovement::DumpState(nlohmann::json& out) const {
-    nlohmann::json points = nlohmann::json::array();
-    for (const engine::Vector3& point : turnPositions) {
-        points.push_back({point.x, point.y, point.z});
-    }
-    out["turnPositions"] = points;
+    out["turnPositions"] = engine::FieldCodec<std::vector<engine::Vector3>>::Write(turnPositions);
     out["curTurn"] = curTurn;
     out["speed"] = speed;
     out["dead"] = dead;
