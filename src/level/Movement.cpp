@@ -34,28 +34,33 @@ void Movement::StopMovement() {
 }
 
 void Movement::Change() {
+    distance = 0.0F;
+    acceleration = 0.0F;
+    if (startPos != Dir::UP && startPos != Dir::DOWN) {
+        engine().log().Warning("Movement on " + gameObject().Path() + ": startPos " +
+                               std::string(engine::EnumName(startPos)) + " makes no motion");
+        return;
+    }
     const engine::Vector3 here = transform().LocalPosition();
     if (startPos == Dir::UP) {
         timeToMove = fallTime;
         targetPosition = here + engine::Vector3(0.0F, -height, 0.0F);
         timeToWait = waitUpTIme;
         startPos = Dir::DOWN;
-    } else if (startPos == Dir::DOWN) {
+    } else {
         timeToMove = raiseTime;
         targetPosition = here + engine::Vector3(0.0F, height, 0.0F);
         timeToWait = waitDownTIme;
         startPos = Dir::UP;
     }
-    distance = 0.0F;
-    if (timeToMove > 0.0F) {
-        acceleration = 2.0F * height / timeToMove / timeToMove;
+    // A leg of no length would divide by zero; the sequence ends on it and the object stays.
+    if (!(timeToMove > 0.0F)) {
+        engine().log().Warning("Movement on " + gameObject().Path() + ": leg time " +
+                               engine::detail::DescribeNumber(timeToMove) +
+                               " s, the object stays still");
         return;
     }
-    // A leg of no length would divide by zero; the object stays where it is.
-    acceleration = 0.0F;
-    engine().log().Warning("Movement on " + gameObject().Path() + ": leg time " +
-                           engine::detail::DescribeNumber(timeToMove) + " s with startPos " +
-                           std::string(engine::EnumName(startPos)) + ", the object stays still");
+    acceleration = 2.0F * height / timeToMove / timeToMove;
 }
 
 engine::Sequence Movement::Move() {
