@@ -1,6 +1,7 @@
 #include "app/ComponentRegistration.hpp"
 
 #include "level/LevelBuilder.hpp"
+#include "level/MotionComponents.hpp"
 #include "platform/data/EngineComponents.hpp"
 #include "player/PlayerMovement.hpp"
 #include "session/ScenesSharedInfo.hpp"
@@ -10,4 +11,5 @@ void RegisterGameComponents() {
     engine::RegisterComponent<ScenesSharedInfo>("ScenesSharedInfo");
     engine::RegisterComponent<PlayerMovement>("PlayerMovement");
     engine::RegisterComponent<LevelBuilder>("LevelBuilder");
+    level::RegisterLevelMotionComponents();
 }
