@@ -6,6 +6,9 @@
 
 namespace {
 
+using level::LevelBuilder;
+using session::ScenesSharedInfo;
+
 // The level scene's start as a player meets it: the scene load, generation of a new plan and
 // its layout, up to the end of the first frame the level runs.
 void BM_LevelStart(benchmark::State& state) {

@@ -8,8 +8,8 @@
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
-    engine::RegisterComponent<ScenesSharedInfo>("ScenesSharedInfo");
-    engine::RegisterComponent<PlayerMovement>("PlayerMovement");
-    engine::RegisterComponent<LevelBuilder>("LevelBuilder");
+    engine::RegisterComponent<session::ScenesSharedInfo>("ScenesSharedInfo");
+    engine::RegisterComponent<player::PlayerMovement>("PlayerMovement");
+    engine::RegisterComponent<level::LevelBuilder>("LevelBuilder");
     level::RegisterLevelMotionComponents();
 }

@@ -6,6 +6,8 @@
 #include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
 
+namespace level {
+
 // The level generator reads preferences and writes its lines through these, so in the game it
 // sees the engine's preference store and log.
 class EnginePrefsReader final : public levelgen::PrefsReader {
@@ -29,3 +31,5 @@ public:
 private:
     engine::Log& log_;
 };
+
+}  // namespace level

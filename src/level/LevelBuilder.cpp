@@ -11,6 +11,8 @@
 #include "player/PlayerMovement.hpp"
 #include "session/ScenesSharedInfo.hpp"
 
+namespace level {
+
 namespace {
 using levelgen::DIRECTIONS;
 using levelgen::OBSTACLE_TYPES;
@@ -58,7 +60,7 @@ void LevelBuilder::Start() {
 
 void LevelBuilder::Initialize() {
     if (!player) {
-        if (auto* movement = engine().FindFirst<PlayerMovement>()) {
+        if (auto* movement = engine().FindFirst<player::PlayerMovement>()) {
             player = &movement->gameObject();
         }
     }
@@ -70,7 +72,7 @@ void LevelBuilder::Initialize() {
     turnPositions.clear();
     GetPlayerInfo();
 
-    ScenesSharedInfo* session = ScenesSharedInfo::instance.Get();
+    session::ScenesSharedInfo* session = session::ScenesSharedInfo::instance.Get();
     if (session == nullptr) {
         engine().log().Error("LevelBuilder: no session object; the stage is generated uncached");
     }
@@ -83,7 +85,7 @@ void LevelBuilder::Initialize() {
         SaveLevel();
     }
     if (player) {
-        if (auto* movement = player->GetComponent<PlayerMovement>()) {
+        if (auto* movement = player->GetComponent<player::PlayerMovement>()) {
             movement->SetTurnPositions(turnPositions);
         }
     }
@@ -100,7 +102,7 @@ void LevelBuilder::GetPlayerInfo() {
 }
 
 void LevelBuilder::LoadLevel() {
-    ScenesSharedInfo* session = ScenesSharedInfo::instance.Get();
+    session::ScenesSharedInfo* session = session::ScenesSharedInfo::instance.Get();
     // The cache's lists themselves: obstacle kinds drawn during layout land in the cache too.
     turns = session->GetTurns();
     obstacles = session->GetObstacles();
@@ -120,7 +122,7 @@ void LevelBuilder::LoadLevel() {
 }
 
 void LevelBuilder::SaveLevel() {
-    if (ScenesSharedInfo* session = ScenesSharedInfo::instance.Get()) {
+    if (session::ScenesSharedInfo* session = session::ScenesSharedInfo::instance.Get()) {
         session->SetLevel(turns, obstacles, directions, obstacleTypes, levelEndedSoon);
     }
 }
@@ -294,3 +296,5 @@ void LevelBuilder::DumpState(nlohmann::json& out) const {
     out["maxObstacles"] = maxObstacles;
     out["attempts"] = attempts_;
 }
+
+}  // namespace level

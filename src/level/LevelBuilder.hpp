@@ -11,6 +11,8 @@
 #include "platform/data/Reflection.hpp"
 #include "platform/data/Template.hpp"
 
+namespace level {
+
 // Lays out the road of the current stage at the start of the level scene: the plan comes from
 // the session's cache or is generated (the generator is this component's base), then every
 // block, obstacle and the pan are copied from templates, and the turn points go to the player.
@@ -65,3 +67,5 @@ private:
     std::unique_ptr<EngineGeneratorLog> generatorLog_;
     int attempts_ = 0;
 };
+
+}  // namespace level

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace player {
+
 void PlayerMovement::Reflect(engine::TypeBuilder<PlayerMovement>& type) {
     type.Field("defaultSpeed", &PlayerMovement::defaultSpeed)
         .Field("maxSpeed", &PlayerMovement::maxSpeed, engine::AtLeast(0))
@@ -27,3 +29,5 @@ void PlayerMovement::DumpState(nlohmann::json& out) const {
     out["speed"] = speed;
     out["dead"] = dead;
 }
+
+}  // namespace player

@@ -8,6 +8,10 @@
 #include "platform/data/Reflection.hpp"
 #include "session/InputTypes.hpp"
 
+namespace player {
+
+using session::InputTypes;
+
 // The runner. It carries the character from turn point to turn point and raises the events the
 // rest of the level listens to.
 class PlayerMovement : public engine::Component {
@@ -41,3 +45,5 @@ public:
 
     void DumpState(nlohmann::json& out) const override;
 };
+
+}  // namespace player

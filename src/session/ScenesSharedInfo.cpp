@@ -8,6 +8,8 @@
 #include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
 
+namespace session {
+
 void ScenesSharedInfo::Reflect(engine::TypeBuilder<ScenesSharedInfo>& type) {
     type.Field("inputType", &ScenesSharedInfo::inputType)
         .Field("difficulty", &ScenesSharedInfo::difficulty)
@@ -141,3 +143,5 @@ void ScenesSharedInfo::DumpState(nlohmann::json& out) const {
     }
     out["cachedStages"] = filled;
 }
+
+}  // namespace session

@@ -11,6 +11,8 @@
 #include "platform/data/Reflection.hpp"
 #include "session/InputTypes.hpp"
 
+namespace session {
+
 // The one session object of a run: persisted progress, the plan cache of the current level, and
 // the counters of the current stage run. It lives in the menu scene, keeps itself across loads,
 // and every other part of the game reaches it through `instance`.
@@ -83,3 +85,5 @@ private:
     template <class T>
     std::shared_ptr<std::vector<T>> Slot(const Slots<T>& cache, const char* missingLine) const;
 };
+
+}  // namespace session

@@ -10,6 +10,10 @@
 
 namespace {
 
+using level::LevelBuilder;
+using player::PlayerMovement;
+using session::ScenesSharedInfo;
+
 using levelgen::DIRECTIONS;
 using levelgen::OBSTACLE_TYPES;
 using testing_support::TempFolder;

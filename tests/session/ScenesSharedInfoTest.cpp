@@ -5,6 +5,8 @@
 
 namespace {
 
+using session::ScenesSharedInfo;
+
 using testing_support::TempFolder;
 using testing_support::TestGame;
 
