@@ -1,3 +1,7 @@
 #include "app/ComponentRegistration.hpp"
 
-void RegisterGameComponents() {}
+#include "platform/data/EngineComponents.hpp"
+
+void RegisterGameComponents() {
+    engine::RegisterEngineComponents();
+}

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <random>
 
+#include "platform/data/EngineComponents.hpp"
+
 namespace testing_support {
 
 std::filesystem::path ShippedAssets() {
@@ -40,7 +42,9 @@ engine::RuntimeConfig TestGame::Quiet(engine::RuntimeConfig config, std::filesys
 }
 
 TestGame::TestGame(std::filesystem::path assets, engine::RuntimeConfig config)
-    : runtime_(Quiet(std::move(config), std::move(assets))) {}
+    : runtime_(Quiet(std::move(config), std::move(assets))) {
+    engine::RegisterEngineComponents();
+}
 
 bool TestGame::StepUntil(const std::function<bool()>& condition, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
