@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/core/Engine.hpp"
 #include "platform/input/Input.hpp"
@@ -207,7 +208,7 @@ void PhysicsWorld::Remove(Collider& collider, bool raiseExits) {
         }
         return involved;
     });
-    Dispatch(exits);
+    Dispatch(std::move(exits));
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
@@ -275,7 +276,7 @@ void PhysicsWorld::PhysicsStep() {
     }
     contacts_ = std::move(current);
     exits.insert(exits.end(), enters.begin(), enters.end());
-    Dispatch(exits);
+    Dispatch(std::move(exits));
 }
 
 std::vector<PhysicsWorld::Contact> PhysicsWorld::FindContacts() {
@@ -302,23 +303,26 @@ std::vector<PhysicsWorld::Contact> PhysicsWorld::FindContacts() {
     return found;
 }
 
-void PhysicsWorld::Dispatch(const std::vector<ContactEvent>& events) {
-    for (const ContactEvent& event : events) {
-        Collider* a = event.a.Get();
-        Collider* b = event.b.Get();
-        if (a == nullptr || b == nullptr) {
-            continue;
-        }
-        // A callback before this one may have disabled a side; its exits are already out.
-        if (event.kind != EventKind::TriggerExit &&
-            (a->world_ == nullptr || b->world_ == nullptr)) {
-            continue;
-        }
-        Notify(event.kind, *a, *b);
-        if (event.b.Get() != nullptr && event.a.Get() != nullptr) {
-            Notify(event.kind, *b, *a);
-        }
+void PhysicsWorld::Dispatch(std::vector<ContactEvent> events) {
+    // A callback that disables a collider queues its exits behind the events already being
+    // raised, so each side hears "enter" before "exit" for every pair.
+    if (dispatching_) {
+        queued_.insert(queued_.end(), events.begin(), events.end());
+        return;
     }
+    dispatching_ = true;
+    while (!events.empty()) {
+        for (const ContactEvent& event : events) {
+            if (Collider* a = event.a.Get(); a != nullptr && event.b.Get() != nullptr) {
+                Notify(event.kind, *a, *event.b.Get());
+            }
+            if (Collider* b = event.b.Get(); b != nullptr && event.a.Get() != nullptr) {
+                Notify(event.kind, *b, *event.a.Get());
+            }
+        }
+        events = std::exchange(queued_, {});
+    }
+    dispatching_ = false;
 }
 
 void PhysicsWorld::Notify(EventKind kind, Collider& self, Collider& other) {

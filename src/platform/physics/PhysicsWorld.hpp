@@ -72,7 +72,7 @@ private:
 
     void SyncColliders();
     std::vector<Contact> FindContacts();
-    void Dispatch(const std::vector<ContactEvent>& events);
+    void Dispatch(std::vector<ContactEvent> events);
     void Notify(EventKind kind, Collider& self, Collider& other);
     void UpdatePointer();
 
@@ -82,6 +82,8 @@ private:
     std::vector<Ref<Rigidbody>> bodies_;
     std::uint64_t bodyVersion_ = 0;
     Ref<Collider> hovered_;
+    std::vector<ContactEvent> queued_;
+    bool dispatching_ = false;
 };
 
 }  // namespace engine
