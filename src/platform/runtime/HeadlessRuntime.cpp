@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/input/Input.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/runtime/FrameLoop.hpp"
 
 namespace engine {
@@ -25,6 +27,9 @@ HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config)
     analytics_.SetClock([this] { return engine_->time().GameTime(); });
     sceneData_ = &engine_->AddSystem(std::make_unique<SceneData>(*engine_, config.assetsDir));
     engine_->SetSceneSource(sceneData_);
+    // Input first: the physics world picks with the pointer state of the same frame.
+    engine_->AddSystem(std::make_unique<Input>());
+    engine_->AddSystem(std::make_unique<PhysicsWorld>(*engine_));
 }
 
 HeadlessRuntime::~HeadlessRuntime() {
