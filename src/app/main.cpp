@@ -20,6 +20,9 @@ engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
     config.seed = options.seed.value_or(engine::Random::kDefaultSeed);
     config.fixedDeltaTime = options.fixedDeltaTime;
     config.offline = options.offline;
+    if (options.editorWindows) {
+        config.platformName = "editor-windows";
+    }
     return config;
 }
 
@@ -50,7 +53,6 @@ int RunWindowed(const engine::RunOptions& options) {
     config.core = CoreConfig(options, engine::WindowedRuntime::PlatformPrefPath());
     config.windowSize = {options.windowWidth, options.windowHeight};
     config.vsync = options.vsync;
-    config.editorWindows = options.editorWindows;
     engine::WindowedRuntime runtime(config);
     if (!runtime.Start(options.scene)) {
         return 2;

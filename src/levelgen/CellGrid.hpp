@@ -15,8 +15,16 @@ public:
     void Reset(std::int32_t side);
 
     std::int32_t Side() const { return side; }
-    bool IsMarked(Vector2Int cell) const;
-    void Mark(Vector2Int cell);
+    bool IsMarked(Vector2Int cell) const { return Contains(cell) && cells[IndexOf(cell)] != 0; }
+    void Mark(Vector2Int cell) {
+        if (Contains(cell)) {
+            cells[IndexOf(cell)] = 1;
+        }
+    }
+
+    // Whether any cell of the rectangle between the two corners (both included, in any order)
+    // is marked; the part outside the grid counts as free.
+    bool AnyMarkedBetween(Vector2Int a, Vector2Int b) const;
 
 private:
     bool Contains(Vector2Int cell) const {

@@ -5,17 +5,22 @@
 namespace levelgen {
 
 void Last4Moves::Update(DIRECTIONS dir) {
-    auto note = std::make_unique<Note>(dir);
+    std::unique_ptr<Note> note;
+    if (length == kCapacity) {
+        // The oldest entry drops out; its storage carries the newest.
+        note = std::move(first);
+        first = std::move(note->next);
+        first->prev = nullptr;
+        note->direction = dir;
+        --length;
+    } else {
+        note = std::make_unique<Note>(dir);
+    }
     if (length == 0) {
         first = std::move(note);
         last = first.get();
         length = 1;
         return;
-    }
-    if (length == kCapacity) {
-        first = std::move(first->next);
-        first->prev = nullptr;
-        --length;
     }
     note->prev = last;
     last->next = std::move(note);

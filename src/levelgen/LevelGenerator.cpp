@@ -164,6 +164,15 @@ bool LevelGenerator::CheckSettings() {
         replace(safeRoadStartEnd.y, 0,
                 "safeRoadStartEnd " + PairText(safeRoadStartEnd) + " has a negative y");
     }
+    // A negative clearance shortens the look-ahead below the next segment: the road could cross
+    // itself.
+    if (closeDistance < 0) {
+        replace(closeDistance, 0,
+                "closeDistance " + std::to_string(closeDistance) + " is negative");
+    }
+    if (panSize < 0) {
+        replace(panSize, 0, "panSize " + std::to_string(panSize) + " is negative");
+    }
     if (obstaclesOnTheRoad == 0 && difficulty < 1) {
         replace(difficulty, 1,
                 "difficulty " + std::to_string(difficulty) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -108,7 +109,8 @@ public:
 private:
     void DrawLengthAndObstacleCount(int level);
     void ResetGrid();
-    bool IsTurn(int block) const;
+    // Turns ascend: CheckSettings keeps every gap at least 1.
+    bool IsTurn(int block) const { return std::binary_search(turns->begin(), turns->end(), block); }
     void PlaceObstaclesPerSegment(int firstFreeBlock);
     void PlaceObstaclesPerSlice(int firstFreeBlock);
     OBSTACLE_TYPES DrawSegmentKind(bool previousSegmentHasRing);

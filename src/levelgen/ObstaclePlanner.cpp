@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <string>
 
 #include "levelgen/LevelGenerator.hpp"
@@ -39,6 +41,9 @@ OBSTACLE_TYPES LevelGenerator::AddRandomObstacleType(bool spawn) {
 void LevelGenerator::CreateObstacles() {
     obstacles = std::make_shared<std::vector<int>>();
     obstacleTypes = std::make_shared<std::vector<OBSTACLE_TYPES>>();
+    const auto expected = static_cast<std::size_t>(std::clamp(obstaclesCount, 0, kSettingLimit));
+    obstacles->reserve(expected);
+    obstacleTypes->reserve(expected);
     const int firstFreeBlock = safeRoadStartEnd.x + 1;
     if (obstaclesOnTheRoad != 0) {
         PlaceObstaclesPerSegment(firstFreeBlock);
@@ -116,11 +121,14 @@ OBSTACLE_TYPES LevelGenerator::DrawSegmentKind(bool previousSegmentHasRing) {
 
 void LevelGenerator::LogObstacles() const {
     std::string line = "obstacles = {";
+    line.reserve(line.size() + obstacles->size() * 6 + 1);
     for (const int block : *obstacles) {
-        line += std::to_string(block);
+        std::array<char, 12> digits{};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), block).ptr;
+        line.append(digits.data(), end);
         line += ", ";
     }
-    line += "}";
+    line += '}';
     generatorLog->Info(line);
 }
 

@@ -142,25 +142,15 @@ bool LevelGenerator::CheckDirection(DIRECTIONS direction) {
         return true;
     }
 
+    // The band of `rows` cells ahead of the corner, `width` cells to each side of its centre
+    // line, starting one cell beyond the corner: the corner and the segment just laid are
+    // behind it.
     const Vector2Int ahead = GetVector2FromDirection(direction);
     const Vector2Int side = ChangeVector2IntDirection(ahead);
-    for (int r = 1; r <= rows; ++r) {
-        const Vector2Int centre = prevPoint + r * ahead;
-        if (points.IsMarked(centre)) {
-            return false;
-        }
-        for (int j = 1; j <= width; ++j) {
-            if (points.IsMarked(centre + j * side)) {
-                return false;
-            }
-        }
-        for (int j = 1; j <= width; ++j) {
-            if (points.IsMarked(centre - j * side)) {
-                return false;
-            }
-        }
-    }
-    return true;
+    const int spread = std::max(width, 0);
+    const Vector2Int nearCorner = prevPoint + ahead + spread * side;
+    const Vector2Int farCorner = prevPoint + rows * ahead - spread * side;
+    return !points.AnyMarkedBetween(nearCorner, farCorner);
 }
 
 void LevelGenerator::ClearOversizedLists(int index) {
@@ -175,10 +165,6 @@ void LevelGenerator::ClearOversizedLists(int index) {
     const int lastTurn = turns->back();
     // The kinds stay as drawn: the layout takes them in road order and never reaches the rest.
     std::erase_if(*obstacles, [lastTurn](int block) { return block > lastTurn; });
-}
-
-bool LevelGenerator::IsTurn(int block) const {
-    return std::find(turns->begin(), turns->end(), block) != turns->end();
 }
 
 }  // namespace levelgen

@@ -62,6 +62,12 @@ TEST(CheckSettings, SettingsThatBreakGenerationAreReplacedAndNamed) {
          [](const LevelGenerator& g) { return g.difficulty == 1; },
          "LevelBuilder: difficulty 0 is below 1, the number of road slices with "
          "obstaclesOnTheRoad 0; using 1"},
+        {"negative clearance", [](LevelGenerator& g) { g.closeDistance = -1; },
+         [](const LevelGenerator& g) { return g.closeDistance == 0; },
+         "LevelBuilder: closeDistance -1 is negative; using 0"},
+        {"negative pan", [](LevelGenerator& g) { g.panSize = -3; },
+         [](const LevelGenerator& g) { return g.panSize == 0; },
+         "LevelBuilder: panSize -3 is negative; using 0"},
         {"huge clearance", [](LevelGenerator& g) { g.closeDistance = 2000000000; },
          [](const LevelGenerator& g) { return g.closeDistance == LevelGenerator::kSettingLimit; },
          "LevelBuilder: closeDistance = 2000000000 is beyond +-10000; using 10000"},

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 
+
 namespace testing_support {
 
 std::filesystem::path ShippedAssets() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.hpp"
 #include "platform/runtime/HeadlessRuntime.hpp"
 
 namespace testing_support {
@@ -45,6 +46,13 @@ public:
     engine::Prefs& prefs() { return runtime_.prefs(); }
     engine::Analytics& analytics() { return runtime_.analytics(); }
     void SetNetwork(bool reachable) { runtime_.device().SetNetworkReachable(reachable); }
+
+    // The pointer, in pixels from the bottom-left corner. Changes are read at the next frame's
+    // input step, so a press reads as "went down" in exactly that frame.
+    engine::Input& input() { return *runtime_.engine().System<engine::Input>(); }
+    void MovePointer(float x, float y) { input().SetPointerPosition({x, y}); }
+    void PressPointer() { input().SetButtonHeld(engine::PointerButton::Primary, true); }
+    void ReleasePointer() { input().SetButtonHeld(engine::PointerButton::Primary, false); }
 
     // Captured log texts, optionally of one level only.
     std::vector<std::string> LogTexts() const;

@@ -13,6 +13,10 @@ Engine::~Engine() {
     // Shutting down ends every object the way a scene unload does (OnDisable, then OnDestroy),
     // while the systems and services those hooks may use still exist.
     scenes_.push_back(std::move(keptScene_));
+    UnloadScenes();
+}
+
+void Engine::UnloadScenes() {
     for (const auto& scene : scenes_) {
         scene->unloading_ = true;
         for (GameObject* root : scene->Roots()) {
@@ -376,14 +380,7 @@ bool Engine::LoadSceneNow(int buildIndex) {
 
 void Engine::PerformLoad(int buildIndex) {
     pendingLoad_ = -1;
-    for (const auto& scene : scenes_) {
-        scene->unloading_ = true;
-        for (GameObject* root : scene->Roots()) {
-            Destroy(root);
-        }
-    }
-    ProcessDestroys();
-    scenes_.clear();
+    UnloadScenes();
 
     auto scene = std::make_unique<Scene>(sceneSource_->NameOf(buildIndex), buildIndex);
     bool built = false;

@@ -157,6 +157,7 @@ private:
     void FinishDestroy(Component& component);
     void ProcessDestroys();
     void PerformLoad(int buildIndex);
+    void UnloadScenes();  // every loaded scene, the way a load replaces them
     void MoveToScene(GameObject& object, Scene& target);
     static void CompactTickList(std::vector<Component*>& list, std::int32_t Component::*slot);
 

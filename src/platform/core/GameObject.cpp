@@ -37,6 +37,16 @@ GameObject* GameObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
+GameObject* GameObject::FindDescendant(std::string_view relativePath) {
+    GameObject* object = this;
+    while (object != nullptr && !relativePath.empty()) {
+        const std::size_t slash = relativePath.find('/');
+        object = object->FindChild(relativePath.substr(0, slash));
+        relativePath = slash == std::string_view::npos ? "" : relativePath.substr(slash + 1);
+    }
+    return object;
+}
+
 void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     if (parent == parent_ || parent == this) {
         return;

@@ -37,6 +37,8 @@ public:
     GameObject* Parent() const { return parent_; }
     const std::vector<GameObject*>& Children() const { return children_; }
     GameObject* FindChild(std::string_view name) const;
+    // The object at a path of child names joined by "/" below this one; itself for "".
+    GameObject* FindDescendant(std::string_view relativePath);
     // Keeps the world position and rotation unless told otherwise.
     void SetParent(GameObject* parent, bool keepWorldPose = true);
     // Names from the scene root joined by "/".

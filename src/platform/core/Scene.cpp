@@ -26,20 +26,12 @@ std::vector<GameObject*> Scene::Roots() const {
 
 GameObject* Scene::Find(std::string_view path) const {
     const std::size_t slash = path.find('/');
-    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
     for (GameObject* root : Roots()) {
-        if (root->Name() != rootName) {
-            continue;
-        }
-        GameObject* object = root;
-        std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
-        while (object != nullptr && !rest.empty()) {
-            const std::size_t next = rest.find('/');
-            object = object->FindChild(rest.substr(0, next));
-            rest = next == std::string_view::npos ? "" : rest.substr(next + 1);
-        }
-        if (object != nullptr) {
-            return object;
+        if (root->Name() == path.substr(0, slash)) {
+            if (GameObject* found = root->FindDescendant(rest)) {
+                return found;
+            }
         }
     }
     return nullptr;

@@ -3,6 +3,10 @@
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/data/Reflection.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/SphereCollider.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -27,6 +31,10 @@ void RegisterEngineComponents() {
     RegisterComponent<InputField>("InputField");
     RegisterComponent<AudioSource>("AudioSource");
     RegisterComponent<Animator>("Animator");
+    RegisterComponent<BoxCollider>("BoxCollider");
+    RegisterComponent<SphereCollider>("SphereCollider");
+    RegisterComponent<Rigidbody>("Rigidbody");
+    RegisterComponent<Camera>("Camera");
 }
 
 }  // namespace engine

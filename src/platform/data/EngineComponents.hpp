@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// Registers the engine's own component types under the names scene data uses. Idempotent.
+// Registers the components the engine itself provides (renderers, colliders, Rigidbody, Camera)
+// under the names scene data uses. Call before any scene loads; calling again changes nothing.
 void RegisterEngineComponents();
 
 }  // namespace engine

@@ -19,31 +19,6 @@ std::string DescribeNumber(double value) {
 }
 }  // namespace detail
 
-void FieldCodec<Ref<GameObject>>::Read(const nlohmann::json& in, Ref<GameObject>& out,
-                                       FieldReader& reader) {
-    if (in.is_null()) {
-        out = nullptr;
-        return;
-    }
-    if (!in.is_string()) {
-        reader.Fail("expected an object path, got " + detail::Describe(in));
-        return;
-    }
-    const std::string path = in.get<std::string>();
-    reader.Defer([&out, path](FieldReader& late) {
-        GameObject* object = late.FindObject(path);
-        if (object == nullptr) {
-            late.Fail("no object at \"" + path + "\"");
-            return;
-        }
-        out = object;
-    });
-}
-
-nlohmann::json FieldCodec<Ref<GameObject>>::Write(const Ref<GameObject>& value) {
-    return value ? nlohmann::json(value->Path()) : nlohmann::json(nullptr);
-}
-
 void FieldCodec<TemplateRef>::Read(const nlohmann::json& in, TemplateRef& out,
                                    FieldReader& reader) {
     if (in.is_null()) {

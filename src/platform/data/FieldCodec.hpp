@@ -144,16 +144,10 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
-// A reference to an object by its path; bound once the whole tree exists.
-template <>
-struct FieldCodec<Ref<GameObject>> {
-    static void Read(const nlohmann::json& in, Ref<GameObject>& out, FieldReader& reader);
-    static nlohmann::json Write(const Ref<GameObject>& value);
-};
-
-// A reference to the component of type T on the object at a path.
+// A reference to the object at a path, or to the component of type T on it; bound once the
+// whole tree exists, so the order of objects in a file never matters.
 template <class T>
-requires std::is_base_of_v<Component, T>
+requires std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>
 struct FieldCodec<Ref<T>> {
     static void Read(const nlohmann::json& in, Ref<T>& out, FieldReader& reader) {
         if (in.is_null()) {
@@ -167,19 +161,29 @@ struct FieldCodec<Ref<T>> {
         const std::string path = in.get<std::string>();
         reader.Defer([&out, path](FieldReader& late) {
             GameObject* object = late.FindObject(path);
-            T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
             if (object == nullptr) {
                 late.Fail("no object at \"" + path + "\"");
-            } else if (component == nullptr) {
+                return;
+            }
+            if constexpr (std::is_same_v<T, GameObject>) {
+                out = object;
+            } else if (T* component = object->GetComponent<T>()) {
+                out = component;
+            } else {
                 late.Fail("the object at \"" + path + "\" has no " +
                           ComponentTypes::Ensure<T>().name);
-            } else {
-                out = component;
             }
         });
     }
     static nlohmann::json Write(const Ref<T>& value) {
-        return value ? nlohmann::json(value->gameObject().Path()) : nlohmann::json(nullptr);
+        if (!value) {
+            return nullptr;
+        }
+        if constexpr (std::is_same_v<T, GameObject>) {
+            return value->Path();
+        } else {
+            return value->gameObject().Path();
+        }
     }
 };
 

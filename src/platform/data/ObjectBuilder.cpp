@@ -62,14 +62,8 @@ GameObject* ObjectBuilder::FindObject(std::string_view path) const {
     if (path.substr(0, slash) != lookupRoot_->Name()) {
         return nullptr;
     }
-    GameObject* object = lookupRoot_;
-    std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
-    while (object != nullptr && !rest.empty()) {
-        const std::size_t next = rest.find('/');
-        object = object->FindChild(rest.substr(0, next));
-        rest = next == std::string_view::npos ? "" : rest.substr(next + 1);
-    }
-    return object;
+    return lookupRoot_->FindDescendant(slash == std::string_view::npos ? ""
+                                                                       : path.substr(slash + 1));
 }
 
 std::shared_ptr<const Template> ObjectBuilder::FindTemplate(std::string_view path) {

@@ -25,13 +25,12 @@ RenderSystem::RenderSystem(Engine& engine, RenderBackend& backend, std::filesyst
     for (const auto& [name, shape] : EnumNames<MeshShape>::kNames) {
         meshes_[static_cast<std::size_t>(shape)] = backend_.RegisterMesh(*MakeMeshByName(name));
     }
-    viewSource_ = [this](glm::vec2 pixels) { return MainCameraView(engine_, pixels); };
 }
 
 void RenderSystem::Render() {
     const glm::ivec2 viewport = viewport_();
     const glm::vec2 pixels(viewport);
-    const SceneView view = viewSource_(pixels);
+    const SceneView view = MainCameraView(engine_, pixels);
     backend_.BeginFrame(view.clearColour, viewport);
     backend_.SetCamera(ViewMatrix(view.camera), ProjectionMatrix(view.camera), SceneLighting{});
     for (const MeshRenderer* renderer : engine_.FindAll<MeshRenderer>()) {
@@ -41,7 +40,6 @@ void RenderSystem::Render() {
         }
     }
     if (UiSystem* ui = engine_.System<UiSystem>()) {
-        ui->SetScreenSize(pixels);
         ui->Draw(backend_, [this](const std::string& name) { return Picture(name); });
     }
     backend_.EndFrame();

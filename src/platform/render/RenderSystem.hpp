@@ -25,7 +25,6 @@ public:
     RenderSystem(Engine& engine, RenderBackend& backend, std::filesystem::path iconsDir,
                  std::function<glm::ivec2()> viewport, DiagnosticSink sink);
 
-    void SetViewSource(SceneViewSource source) { viewSource_ = std::move(source); }
     RenderBackend& Backend() { return backend_; }
 
     void Render() override;
@@ -38,7 +37,6 @@ private:
     std::filesystem::path iconsDir_;
     std::function<glm::ivec2()> viewport_;
     DiagnosticSink sink_;
-    SceneViewSource viewSource_;
     std::array<MeshHandle, 8> meshes_{};
     std::map<std::string, TextureHandle> pictures_;
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -14,13 +12,11 @@ class Engine;
 // What a frame is drawn from: the camera and the colour behind everything.
 struct SceneView {
     OrthographicCamera camera;
-    glm::vec4 clearColour{0.55F, 0.80F, 0.95F, 1.0F};
+    glm::vec4 clearColour{0.0F, 0.0F, 0.0F, 1.0F};
 };
 
-using SceneViewSource = std::function<SceneView(glm::vec2 viewportPixels)>;
-
-// The view from the object tagged "MainCamera" (its forward is the view direction), or the
-// default view when there is none.
+// The view of Camera::Main() over the given viewport, or the default camera at the origin when
+// the scenes have none.
 SceneView MainCameraView(const Engine& engine, glm::vec2 viewportPixels);
 
 }  // namespace engine

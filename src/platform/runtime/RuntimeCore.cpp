@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "platform/input/Input.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+
 namespace engine {
 
 RuntimeCore::RuntimeCore(const RuntimeConfig& config)
@@ -23,6 +26,12 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
     analytics_.SetClock([this] { return engine_->time().GameTime(); });
     sceneData_ = &engine_->AddSystem(std::make_unique<SceneData>(*engine_, config.assetsDir));
     engine_->SetSceneSource(sceneData_);
+    // Input first: the physics world picks with the pointer state of the same frame.
+    Input& input = engine_->AddSystem(std::make_unique<Input>());
+    if (!config.platformName.empty()) {
+        input.SetPlatformName(config.platformName);
+    }
+    engine_->AddSystem(std::make_unique<PhysicsWorld>(*engine_));
 }
 
 RuntimeCore::~RuntimeCore() {

@@ -25,6 +25,8 @@ struct RuntimeConfig {
     float fixedDeltaTime = 1.0F / 60.0F;
     bool offline = false;
     bool echoLogToStderr = true;
+    // What Input reports as the platform; empty: the platform the game was built for.
+    std::string platformName;
 };
 
 // What every runtime is built from: the services, the engine and the scene data, wired the same

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/input/Input.hpp"
+
 namespace engine {
 
 namespace {
@@ -22,28 +24,35 @@ glm::vec2 FromTouch(float x, float y, glm::ivec2 drawableSize) {
 }  // namespace
 
 void SdlPointer::BeginFrame() {
-    state_.down = false;
-    state_.up = false;
+    pressedThisFrame_ = false;
+    if (releaseNextFrame_) {
+        releaseNextFrame_ = false;
+        input_.SetButtonHeld(PointerButton::Primary, false);
+    }
 }
 
-void SdlPointer::Press(glm::vec2 at) {
-    state_.position = at;
-    state_.down = true;
-    state_.held = true;
+void SdlPointer::Move(glm::vec2 at) {
+    input_.SetPointerPosition(at);
 }
 
-void SdlPointer::Release(glm::vec2 at) {
-    state_.position = at;
-    state_.up = state_.held;
-    state_.held = false;
+void SdlPointer::SetPrimary(bool held, glm::vec2 at) {
+    Move(at);
+    if (held) {
+        pressedThisFrame_ = true;
+        releaseNextFrame_ = false;
+        input_.SetButtonHeld(PointerButton::Primary, true);
+    } else if (pressedThisFrame_) {
+        releaseNextFrame_ = true;
+    } else {
+        input_.SetButtonHeld(PointerButton::Primary, false);
+    }
 }
 
 void SdlPointer::Handle(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 drawableSize) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                state_.position =
-                    FromWindow(event.motion.x, event.motion.y, windowSize, drawableSize);
+                Move(FromWindow(event.motion.x, event.motion.y, windowSize, drawableSize));
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -55,27 +64,27 @@ void SdlPointer::Handle(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec
             const glm::vec2 at =
                 FromWindow(event.button.x, event.button.y, windowSize, drawableSize);
             if (event.button.button == SDL_BUTTON_LEFT) {
-                pressed ? Press(at) : Release(at);
+                SetPrimary(pressed, at);
             } else if (event.button.button == SDL_BUTTON_RIGHT) {
-                secondaryHeld_ = pressed;
+                input_.SetButtonHeld(PointerButton::Secondary, pressed);
             }
             break;
         }
         case SDL_FINGERDOWN:
             if (finger_ < 0) {
                 finger_ = event.tfinger.fingerId;
-                Press(FromTouch(event.tfinger.x, event.tfinger.y, drawableSize));
+                SetPrimary(true, FromTouch(event.tfinger.x, event.tfinger.y, drawableSize));
             }
             break;
         case SDL_FINGERMOTION:
             if (event.tfinger.fingerId == finger_) {
-                state_.position = FromTouch(event.tfinger.x, event.tfinger.y, drawableSize);
+                Move(FromTouch(event.tfinger.x, event.tfinger.y, drawableSize));
             }
             break;
         case SDL_FINGERUP:
             if (event.tfinger.fingerId == finger_) {
                 finger_ = -1;
-                Release(FromTouch(event.tfinger.x, event.tfinger.y, drawableSize));
+                SetPrimary(false, FromTouch(event.tfinger.x, event.tfinger.y, drawableSize));
             }
             break;
         default:

@@ -4,32 +4,35 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/ui/UiPointer.hpp"
-
 union SDL_Event;
 
 namespace engine {
 
-// The primary pointer from SDL's mouse and finger events, in framebuffer pixels with the origin
-// bottom-left (SDL reports top-left window coordinates; this flips and scales them). The first
-// finger down drives it on a touch screen; the mouse events SDL makes up from touches are
-// ignored so a tap does not count twice.
+class Input;
+
+// Turns SDL's mouse and finger events into Input's device side: the pointer in framebuffer
+// pixels with the origin bottom-left (SDL reports top-left window coordinates; this flips and
+// scales them) and the primary and secondary buttons held. The first finger down drives the
+// primary pointer on a touch screen, so hold mode works there too; the mouse events SDL makes up
+// from touches are ignored so a tap does not count twice.
 class SdlPointer {
 public:
-    // Clears the went-down and went-up flags; call before the frame's events.
+    explicit SdlPointer(Input& input) : input_(input) {}
+
+    // Call before the frame's events: a release that came in the same frame as its press is
+    // applied now, one frame late, so the game still sees the press.
     void BeginFrame();
     // windowSize is in screen coordinates, drawableSize in pixels.
     void Handle(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec2 drawableSize);
-    const UiPointer& State() const { return state_; }
-    bool SecondaryHeld() const { return secondaryHeld_; }
 
 private:
-    void Press(glm::vec2 at);
-    void Release(glm::vec2 at);
+    void Move(glm::vec2 at);
+    void SetPrimary(bool held, glm::vec2 at);
 
-    UiPointer state_;
-    bool secondaryHeld_ = false;
+    Input& input_;
     std::int64_t finger_ = -1;  // the finger driving the pointer, or none
+    bool pressedThisFrame_ = false;
+    bool releaseNextFrame_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/MixerAudioBackend.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/render/AtlasFile.hpp"
 #include "platform/render/GlRenderBackend.hpp"
 #include "platform/render/GlyphAtlas.hpp"
@@ -21,14 +22,16 @@ namespace engine {
 
 namespace {
 
-std::string PlatformNameOf(bool editorWindows) {
-    if (editorWindows) {
-        return "editor-windows";
+// SDL's name of the running platform ("Linux", "Android", ...) in lower case, unless the
+// command line chose one.
+RuntimeConfig WithPlatformName(RuntimeConfig config) {
+    if (config.platformName.empty()) {
+        std::string name = SDL_GetPlatform();
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        config.platformName = name == "mac os x" ? "macos" : name;
     }
-    std::string name = SDL_GetPlatform();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
+    return config;
 }
 
 // The atlas shipped in assets/fonts; baked here (slowly) only when those files are unusable.
@@ -46,7 +49,10 @@ std::unique_ptr<GlyphAtlas> LoadTextAtlas(const std::filesystem::path& assets,
 }  // namespace
 
 WindowedRuntime::WindowedRuntime(const WindowedConfig& config)
-    : config_(config), core_(config.core), platformName_(PlatformNameOf(config.editorWindows)) {}
+    : config_(config),
+      core_(WithPlatformName(config.core)),
+      input_(core_.engine().System<Input>()),
+      pointer_(*input_) {}
 
 WindowedRuntime::~WindowedRuntime() {
     if (textInput_) {
@@ -75,8 +81,6 @@ bool WindowedRuntime::Start(const std::string& scene) {
     audio_ = &engine.AddSystem(
         std::make_unique<AudioSystem>(engine, OpenAudio(LogDiagnostics(log)), assets));
     ui_ = &engine.AddSystem(std::make_unique<UiSystem>(engine));
-    ui_->SetPointerSource([this] { return pointer_.State(); });
-    ui_->SetScreenSize(glm::vec2(window_->DrawableSize()));
     render_ = &engine.AddSystem(std::make_unique<RenderSystem>(
         engine, *backend_, assets / "icons", [this] { return window_->DrawableSize(); },
         LogDiagnostics(log)));
@@ -115,6 +119,7 @@ bool WindowedRuntime::PollEvents() {
     pointer_.BeginFrame();
     const glm::ivec2 windowSize = window_->WindowSize();
     const glm::ivec2 drawableSize = window_->DrawableSize();
+    input_->SetScreenSize(drawableSize);
     bool keepRunning = true;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {

@@ -20,6 +20,7 @@ namespace engine {
 
 class AudioSystem;
 class GlRenderBackend;
+class Input;
 class HapticVibration;
 class RenderSystem;
 class UiSystem;
@@ -29,7 +30,6 @@ struct WindowedConfig {
     RuntimeConfig core;
     glm::ivec2 windowSize{540, 960};
     bool vsync = true;
-    bool editorWindows = false;
     // Real frame deltas are clamped to this, so a stall does not fire a burst of physics steps.
     float maxFrameDelta = 0.1F;
 };
@@ -62,8 +62,6 @@ public:
     UiSystem& ui() { return *ui_; }
     const FrameFigures& Figures() const { return figures_; }
     bool Paused() const { return paused_; }
-    // "linux", "windows", "android", ...; "editor-windows" when started as the editor.
-    const std::string& PlatformName() const { return platformName_; }
 
 private:
     // False when the run should stop.
@@ -73,7 +71,6 @@ private:
 
     WindowedConfig config_;
     RuntimeCore core_;
-    std::string platformName_;
     std::unique_ptr<GlyphAtlas> atlas_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderBackend> backend_;
@@ -81,6 +78,7 @@ private:
     UiSystem* ui_ = nullptr;
     AudioSystem* audio_ = nullptr;
     RenderSystem* render_ = nullptr;
+    Input* input_;
     SdlPointer pointer_;
     FrameFigures figures_;
     bool paused_ = false;

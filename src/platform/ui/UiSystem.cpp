@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Dropdown.hpp"
 #include "platform/ui/Image.hpp"
@@ -25,6 +26,20 @@ bool Inside(const PixelRect& rect, glm::vec2 pixel) {
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+
+glm::vec2 UiSystem::ScreenSize() const {
+    const Input* input = engine_.System<Input>();
+    return glm::vec2(input != nullptr ? input->ScreenSize() : Input::kDefaultScreenSize);
+}
+
+UiSystem::UiPointer UiSystem::ReadPointer() const {
+    const Input* input = engine_.System<Input>();
+    if (input == nullptr) {
+        return {};
+    }
+    return {input->PointerPosition(), input->GetButtonDown(PointerButton::Primary),
+            input->GetButton(PointerButton::Primary), input->GetButtonUp(PointerButton::Primary)};
+}
 
 void UiSystem::TypeText(std::string_view utf8) {
     if (InputField* field = FocusedField()) {
@@ -59,9 +74,10 @@ void UiSystem::Layout() {
     std::erase_if(canvases, [](const Canvas* canvas) { return !canvas->IsActiveAndEnabled(); });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    const PixelRect screenRect{{0.0F, 0.0F}, screen_};
+    const glm::vec2 screen = ScreenSize();
+    const PixelRect screenRect{{0.0F, 0.0F}, screen};
     for (const Canvas* canvas : canvases) {
-        const float scale = canvas->ScaleFor(screen_);
+        const float scale = canvas->ScaleFor(screen);
         for (GameObject* child : canvas->gameObject().Children()) {
             if (child->ActiveSelf()) {
                 Place(*child, screenRect, scale);
@@ -101,7 +117,7 @@ Selectable* UiSystem::HitTest(glm::vec2 pixel) const {
 
 void UiSystem::AfterUpdate() {
     Layout();
-    const UiPointer pointer = pointerSource_ ? pointerSource_() : UiPointer{};
+    const UiPointer pointer = ReadPointer();
     if (pointer.down) {
         PointerDown(pointer.position);
     }

@@ -10,7 +10,6 @@
 #include "platform/core/EngineSystem.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/render/RenderBackend.hpp"
-#include "platform/ui/UiPointer.hpp"
 
 namespace engine {
 
@@ -19,19 +18,18 @@ class GameObject;
 class InputField;
 class Selectable;
 
-// Lays out every Canvas, presses and clicks its controls from the pointer (after Update), feeds
-// typed text to the focused input field, and draws the canvases when a renderer asks.
+// Lays out every Canvas against Input's screen size, presses and clicks its controls from
+// Input's primary pointer (after Update), feeds typed text to the focused input field, and draws
+// the canvases when a renderer asks. It only reads the pointer: the game sees the same presses
+// whether or not they hit a control.
 class UiSystem : public EngineSystem {
 public:
-    using PointerSource = std::function<UiPointer()>;
     using PictureSource = std::function<TextureHandle(const std::string& name)>;
 
     explicit UiSystem(Engine& engine);
 
-    void SetPointerSource(PointerSource source) { pointerSource_ = std::move(source); }
-    // The screen the canvases scale to; the reference 1080 x 1920 until told otherwise.
-    void SetScreenSize(glm::vec2 pixels) { screen_ = pixels; }
-    glm::vec2 ScreenSize() const { return screen_; }
+    // The screen the canvases scale to, in pixels.
+    glm::vec2 ScreenSize() const;
 
     // Keyboard edits, for the focused input field.
     void TypeText(std::string_view utf8);
@@ -48,6 +46,12 @@ public:
     void Draw(RenderBackend& backend, const PictureSource& picture);
 
 private:
+    struct UiPointer {
+        glm::vec2 position{0.0F};
+        bool down = false;
+        bool held = false;
+        bool up = false;
+    };
     struct Placed {
         GameObject* object;
         PixelRect rect;
@@ -60,9 +64,9 @@ private:
     bool CloseOpenLists(glm::vec2 pixel);
     void DrawOpenLists(RenderBackend& backend) const;
 
+    UiPointer ReadPointer() const;
+
     Engine& engine_;
-    PointerSource pointerSource_;
-    glm::vec2 screen_{1080.0F, 1920.0F};
     std::vector<Placed> placed_;
     Ref<Selectable> pressed_;
 };

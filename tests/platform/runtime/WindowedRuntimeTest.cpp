@@ -26,7 +26,8 @@ using testing_support::TempFolder;
 // The camera looks down at 45 degrees onto a red box at the origin; the UI puts a green square
 // in the bottom-left corner and a white label across the top.
 const char* const kScene = R"({"name": "shot", "objects": [
-  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, -10], "euler": [45, 0, 0]},
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, -10], "euler": [45, 0, 0],
+   "components": [{"type": "Camera", "clearColor": [0.55, 0.8, 0.95, 1]}]},
   {"name": "Box", "scale": [2, 2, 2], "components": [
     {"type": "MeshRenderer", "mesh": "box", "color": [0.95, 0.2, 0.2, 1]}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [

@@ -162,9 +162,8 @@ TEST_F(UiLayout, HitTestFindsTheTopmostActiveControl) {
 }
 
 TEST_F(UiLayout, ScalesToTheRealScreen) {
-    engine::UiSystem& ui = game->runtime().ui();
-    ui.SetScreenSize({540, 960});
-    ui.Layout();
+    game->input().SetScreenSize({540, 960});
+    game->runtime().ui().Layout();
     const PixelRect play = Get<engine::RectTransform>("Canvas/Play").ScreenRect();
     EXPECT_FLOAT_EQ(play.position.x, 170.0F);
     EXPECT_FLOAT_EQ(play.position.y, 430.0F);

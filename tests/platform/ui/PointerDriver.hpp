@@ -1,38 +1,32 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include "TestGame.hpp"
-#include "platform/ui/UiSystem.hpp"
 
 namespace testing_support {
 
-// Presses, holds, moves and releases the UI's pointer frame by frame; each call runs one frame.
+// Presses, holds and releases the primary pointer through the game's Input, one frame per call.
 class PointerDriver {
 public:
-    explicit PointerDriver(TestGame& game) : game_(game) {
-        game_.runtime().ui().SetPointerSource([this] { return state_; });
-    }
-    ~PointerDriver() { game_.runtime().ui().SetPointerSource({}); }
-    PointerDriver(const PointerDriver&) = delete;
-    PointerDriver& operator=(const PointerDriver&) = delete;
+    explicit PointerDriver(TestGame& game) : game_(game) {}
 
-    void Press(glm::vec2 at) { Frame(at, true, true, false); }
-    void Hold(glm::vec2 at) { Frame(at, false, true, false); }
-    void Release(glm::vec2 at) { Frame(at, false, false, true); }
+    void Press(glm::vec2 at) { Frame(at, true); }
+    void Hold(glm::vec2 at) { Frame(at, true); }
+    void Release(glm::vec2 at) { Frame(at, false); }
     void Click(glm::vec2 at) {
         Press(at);
         Release(at);
     }
 
 private:
-    void Frame(glm::vec2 at, bool down, bool held, bool up) {
-        state_ = {at, down, held, up};
+    void Frame(glm::vec2 at, bool held) {
+        game_.MovePointer(at.x, at.y);
+        held ? game_.PressPointer() : game_.ReleasePointer();
         game_.Step();
-        state_.down = false;
-        state_.up = false;
     }
 
     TestGame& game_;
-    engine::UiPointer state_;
 };
 
 }  // namespace testing_support

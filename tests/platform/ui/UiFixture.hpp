@@ -10,6 +10,7 @@
 #include "TestGame.hpp"
 #include "UiTestScene.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace testing_support {
 

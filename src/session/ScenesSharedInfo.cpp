@@ -1,0 +1,147 @@
+#include "session/ScenesSharedInfo.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.hpp"
+#include "platform/services/Analytics.hpp"
+#include "platform/services/Log.hpp"
+#include "platform/services/Prefs.hpp"
+
+namespace session {
+
+void ScenesSharedInfo::Reflect(engine::TypeBuilder<ScenesSharedInfo>& type) {
+    type.Field("inputType", &ScenesSharedInfo::inputType)
+        .Field("difficulty", &ScenesSharedInfo::difficulty)
+        .Field("menuSceneNumber", &ScenesSharedInfo::menuSceneNumber, engine::AtLeast(0))
+        .Field("levelSceneNumber", &ScenesSharedInfo::levelSceneNumber, engine::AtLeast(0))
+        .Field("stageCount", &ScenesSharedInfo::stageCount, engine::AtLeast(1))
+        .Field("timeToLoadNextLevel", &ScenesSharedInfo::timeToLoadNextLevel, engine::AtLeast(0))
+        .Field("losesInTheRowToShowInterstitial",
+               &ScenesSharedInfo::losesInTheRowToShowInterstitial, engine::AtLeast(1))
+        .Field("levelIntervalToShowIterstitial", &ScenesSharedInfo::levelIntervalToShowIterstitial,
+               engine::AtLeast(0))
+        .Field("losesToSkipLevel", &ScenesSharedInfo::losesToSkipLevel, engine::AtLeast(0));
+}
+
+void ScenesSharedInfo::Awake() {
+    if (!instance) {
+        instance = this;
+        engine().KeepAcrossLoads(gameObject());
+        engine().analytics().Initialize();
+        FirstGame();
+    } else if (instance.Get() != this) {
+        engine().Destroy(&gameObject());
+    }
+}
+
+void ScenesSharedInfo::FirstGame() {
+    engine::Prefs& prefs = engine().prefs();
+    if (prefs.GetInt("Level", -1) == -1) {
+        prefs.SetInt("Level", 1);
+    }
+    prefs.SetInt("Stage", 1);
+    const auto size = static_cast<std::size_t>(stageCount);
+    turns.emplace(size);
+    obstacles.emplace(size);
+    directions.emplace(size);
+    obstacleTypes.emplace(size);
+    stageNumber = 1;
+    deathCount = 0;
+    startTime = static_cast<float>(engine().time().GameTime());
+    lastLevelColorChanged = prefs.GetInt("Level", 0);
+    firstLevelInTheSession = lastLevelColorChanged;
+}
+
+void ScenesSharedInfo::SetLevel(
+    std::shared_ptr<std::vector<int>> planTurns, std::shared_ptr<std::vector<int>> planObstacles,
+    std::shared_ptr<std::vector<levelgen::DIRECTIONS>> planDirections,
+    std::shared_ptr<std::vector<levelgen::OBSTACLE_TYPES>> planObstacleTypes, bool endedSoon) {
+    const auto slot = static_cast<std::size_t>(stageNumber - 1);
+    if (!turns || slot >= turns->size()) {
+        engine().log().Error("SetLevel: stage " + std::to_string(stageNumber) +
+                             " has no slot in the plan cache");
+        return;
+    }
+    (*turns)[slot] = std::move(planTurns);
+    (*obstacles)[slot] = std::move(planObstacles);
+    (*directions)[slot] = std::move(planDirections);
+    (*obstacleTypes)[slot] = std::move(planObstacleTypes);
+    levelLoaded = true;
+    levelEndedSoon = endedSoon;
+}
+
+template <class T>
+std::shared_ptr<std::vector<T>> ScenesSharedInfo::Slot(const Slots<T>& cache,
+                                                       const char* missingLine) const {
+    if (!cache) {
+        if (missingLine != nullptr) {
+            engine().log().Error(missingLine);
+        }
+        return nullptr;
+    }
+    const auto slot = static_cast<std::size_t>(stageNumber - 1);
+    return stageNumber >= 1 && slot < cache->size() ? (*cache)[slot] : nullptr;
+}
+
+std::shared_ptr<std::vector<int>> ScenesSharedInfo::GetTurns() const {
+    return Slot(turns, "Не сохранено поворотов, но LB пытается получить");
+}
+
+std::shared_ptr<std::vector<int>> ScenesSharedInfo::GetObstacles() const {
+    return Slot(obstacles, "Не сохранено препятствий, но LB пытается получить");
+}
+
+std::shared_ptr<std::vector<levelgen::DIRECTIONS>> ScenesSharedInfo::GetDirections() const {
+    return Slot(directions, "Не сохранено направлений, но LB пытается получить");
+}
+
+std::shared_ptr<std::vector<levelgen::OBSTACLE_TYPES>> ScenesSharedInfo::GetObstacleTypes() const {
+    return Slot<levelgen::OBSTACLE_TYPES>(obstacleTypes, nullptr);
+}
+
+int ScenesSharedInfo::GetDifficulty() const {
+    return std::max(difficulty, 1);
+}
+
+std::string ScenesSharedInfo::NumberWithZeros(int number, int length) {
+    std::string text = std::to_string(number);
+    if (static_cast<int>(text.size()) < length) {
+        text.insert(0, static_cast<std::size_t>(length) - text.size(), '0');
+    }
+    return text;
+}
+
+void ScenesSharedInfo::ClearLevelInfo() {
+    for (int k = 0; k < stageCount; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        if (turns && slot < turns->size()) {
+            (*turns)[slot].reset();
+            (*obstacles)[slot].reset();
+            (*obstacleTypes)[slot].reset();
+            (*directions)[slot].reset();
+        }
+    }
+}
+
+void ScenesSharedInfo::DumpState(nlohmann::json& out) const {
+    out["isInstance"] = instance.Get() == this;
+    out["stageNumber"] = stageNumber;
+    out["levelLoaded"] = levelLoaded;
+    out["levelEndedSoon"] = levelEndedSoon;
+    out["deathCount"] = deathCount;
+    out["dead"] = dead;
+    out["skip"] = skip;
+    out["startTime"] = startTime;
+    out["firstLevelInTheSession"] = firstLevelInTheSession;
+    out["lastLevelColorChanged"] = lastLevelColorChanged;
+    nlohmann::json filled = nlohmann::json::array();
+    if (turns) {
+        for (const auto& slot : *turns) {
+            filled.push_back(slot != nullptr);
+        }
+    }
+    out["cachedStages"] = filled;
+}
+
+}  // namespace session

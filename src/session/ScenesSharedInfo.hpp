@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "levelgen/StagePlan.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/data/Reflection.hpp"
+#include "session/InputTypes.hpp"
+
+namespace session {
+
+// The one session object of a run: persisted progress, the plan cache of the current level, and
+// the counters of the current stage run. It lives in the menu scene, keeps itself across loads,
+// and every other part of the game reaches it through `instance`.
+class ScenesSharedInfo : public engine::Component {
+public:
+    template <class T>
+    using Slots = std::optional<std::vector<std::shared_ptr<std::vector<T>>>>;
+
+    static inline engine::Ref<ScenesSharedInfo> instance;
+
+    InputTypes inputType = InputTypes::SWIPE;
+    int difficulty = 0;
+    int menuSceneNumber = 0;
+    int levelSceneNumber = 1;
+    Slots<int> turns;
+    Slots<int> obstacles;
+    Slots<levelgen::DIRECTIONS> directions;
+    bool levelEndedSoon = false;
+    bool levelLoaded = false;
+    int stageNumber = 1;
+    Slots<levelgen::OBSTACLE_TYPES> obstacleTypes;
+    bool dead = false;
+    int stageCount = 1;
+    float timeToLoadNextLevel = 0.0F;
+    int deathCount = 0;
+    float startTime = 0.0F;
+    int lastLevelColorChanged = 0;
+    int lastColorNumber = 0;
+    int firstLevelInTheSession = 0;
+    int losesInTheRow = 0;
+    int losesInTheRowToShowInterstitial = 1;
+    int levelIntervalToShowIterstitial = 0;
+    int losesToSkipLevel = 0;
+    bool skip = false;
+
+    static void Reflect(engine::TypeBuilder<ScenesSharedInfo>& type);
+
+    // The singleton rule: the first session object keeps itself; a later copy removes itself.
+    void Awake() override;
+
+    void SetLevel(std::shared_ptr<std::vector<int>> planTurns,
+                  std::shared_ptr<std::vector<int>> planObstacles,
+                  std::shared_ptr<std::vector<levelgen::DIRECTIONS>> planDirections,
+                  std::shared_ptr<std::vector<levelgen::OBSTACLE_TYPES>> planObstacleTypes,
+                  bool endedSoon);
+    bool GetLevel() const { return levelLoaded; }
+    std::shared_ptr<std::vector<int>> GetTurns() const;
+    std::shared_ptr<std::vector<int>> GetObstacles() const;
+    std::shared_ptr<std::vector<levelgen::DIRECTIONS>> GetDirections() const;
+    std::shared_ptr<std::vector<levelgen::OBSTACLE_TYPES>> GetObstacleTypes() const;
+    int GetStageNumber() const { return stageNumber; }
+    int GetDifficulty() const;
+
+    void InputType(InputTypes type) { inputType = type; }
+    bool LevelEndedSoon() const { return levelEndedSoon; }
+    int LastLevelColorChanged() const { return lastLevelColorChanged; }
+    void LastLevelColorChanged(int level) { lastLevelColorChanged = level; }
+    int LastColorNumber() const { return lastColorNumber; }
+    void LastColorNumber(int number) { lastColorNumber = number; }
+    int FirstLevelInTheSession() const { return firstLevelInTheSession; }
+    void FirstLevelInTheSession(int level) { firstLevelInTheSession = level; }
+
+    static std::string NumberWithZeros(int number, int length);
+    void ClearLevelInfo();
+
+    void DumpState(nlohmann::json& out) const override;
+
+private:
+    void FirstGame();
+    template <class T>
+    std::shared_ptr<std::vector<T>> Slot(const Slots<T>& cache, const char* missingLine) const;
+};
+
+}  // namespace session
