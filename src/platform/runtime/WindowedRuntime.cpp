@@ -103,12 +103,14 @@ void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
         const std::uint64_t now = SDL_GetPerformanceCounter();
         const double seconds = static_cast<double>(now - lastFrame_) / frequency;
         lastFrame_ = now;
-        // The first frame has no real delta yet; it gets one of the usual length.
+        // The game's first frame has no real delta yet (start-up is not game time); it gets one
+        // of the usual length.
+        const bool first = engine.time().FrameCount() == 0;
         const float delta =
-            done == 0 ? 1.0F / 60.0F : std::min(static_cast<float>(seconds), config_.maxFrameDelta);
+            first ? 1.0F / 60.0F : std::min(static_cast<float>(seconds), config_.maxFrameDelta);
         RunFrame(engine, delta);
         window_->Swap();
-        if (done > 0) {
+        if (!first) {
             figures_.Add(seconds, backend_->Stats().drawCalls, backend_->Stats().triangles);
         }
         ++done;

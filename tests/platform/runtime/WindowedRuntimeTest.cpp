@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <SDL.h>
 
 #include "TestGame.hpp"
 #include "app/ComponentRegistration.hpp"
@@ -114,6 +118,36 @@ TEST_F(WindowedRun, ScreenshotIsAPngOfTheLastFrame) {
     char signature[8] = {};
     png.read(signature, sizeof signature);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+TEST_F(WindowedRun, GameTimeStandsStillWhileTheAppIsInTheBackground) {
+    config.maxFrameDelta = 10.0F;  // so only the pause itself could add the time away
+    engine::WindowedRuntime runtime(config);
+    ASSERT_TRUE(runtime.Start());
+    runtime.Run(2);
+    const double before = runtime.engine().time().GameTime();
+
+    SDL_Event away{};
+    away.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&away);
+    std::thread comeBack([] {
+        SDL_Delay(300);
+        SDL_Event back{};
+        back.type = SDL_APP_DIDENTERFOREGROUND;
+        SDL_PushEvent(&back);
+    });
+    runtime.Run(1);  // waits, paused, until the app is back, then runs one frame
+    comeBack.join();
+
+    EXPECT_FALSE(runtime.Paused());
+    EXPECT_LT(runtime.engine().time().GameTime() - before, 0.2);
+    std::vector<std::string> lifecycle;
+    for (const engine::LogLine& line : runtime.core().log().Lines()) {
+        if (line.text == "paused" || line.text == "resumed") {
+            lifecycle.push_back(line.text);
+        }
+    }
+    EXPECT_EQ(lifecycle, (std::vector<std::string>{"paused", "resumed"}));
 }
 
 }  // namespace
