@@ -53,6 +53,9 @@ public:
     void MovePointer(float x, float y) { input().SetPointerPosition({x, y}); }
     void PressPointer() { input().SetButtonHeld(engine::PointerButton::Primary, true); }
     void ReleasePointer() { input().SetButtonHeld(engine::PointerButton::Primary, false); }
+    // Fingers, read at the next frame's input step like the pointer.
+    void PutTouch(std::int64_t finger, float x, float y) { input().SetTouch(finger, {x, y}); }
+    void LiftTouch(std::int64_t finger) { input().EndTouch(finger); }
 
     // Captured log texts, optionally of one level only.
     std::vector<std::string> LogTexts() const;

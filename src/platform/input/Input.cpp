@@ -26,7 +26,46 @@ void Input::SetScreenSize(Vector2Int pixels) {
     screenSize_ = glm::max(pixels, Vector2Int(1));
 }
 
+void Input::SetTouch(std::int64_t fingerId, Vector2 pixels) {
+    for (Finger& finger : fingers_) {
+        if (finger.id == fingerId && !finger.ended) {
+            finger.position = pixels;
+            return;
+        }
+    }
+    fingers_.push_back({fingerId, pixels, pixels});
+}
+
+void Input::EndTouch(std::int64_t fingerId, bool canceled) {
+    for (Finger& finger : fingers_) {
+        if (finger.id == fingerId && !finger.ended) {
+            finger.ended = true;
+            finger.canceled = canceled;
+        }
+    }
+}
+
+void Input::PollTouches() {
+    touches_.clear();
+    for (Finger& finger : fingers_) {
+        TouchPhase phase = TouchPhase::Began;
+        if (!finger.reported) {
+            finger.reported = true;
+        } else if (finger.ended) {
+            phase = finger.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+            finger.gone = true;
+        } else {
+            phase = finger.position == finger.reportedPosition ? TouchPhase::Stationary
+                                                               : TouchPhase::Moved;
+        }
+        finger.reportedPosition = finger.position;
+        touches_.push_back({finger.id, finger.position, phase});
+    }
+    std::erase_if(fingers_, [](const Finger& finger) { return finger.gone; });
+}
+
 void Input::PollInput() {
+    PollTouches();
     pointer_ = wantedPointer_;
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         ButtonState& state = buttons_[i];

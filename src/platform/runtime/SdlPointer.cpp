@@ -71,17 +71,22 @@ void SdlPointer::Handle(const SDL_Event& event, glm::ivec2 windowSize, glm::ivec
             break;
         }
         case SDL_FINGERDOWN:
+            input_.SetTouch(event.tfinger.fingerId,
+                            FromTouch(event.tfinger.x, event.tfinger.y, drawableSize));
             if (finger_ < 0) {
                 finger_ = event.tfinger.fingerId;
                 SetPrimary(true, FromTouch(event.tfinger.x, event.tfinger.y, drawableSize));
             }
             break;
         case SDL_FINGERMOTION:
+            input_.SetTouch(event.tfinger.fingerId,
+                            FromTouch(event.tfinger.x, event.tfinger.y, drawableSize));
             if (event.tfinger.fingerId == finger_) {
                 Move(FromTouch(event.tfinger.x, event.tfinger.y, drawableSize));
             }
             break;
         case SDL_FINGERUP:
+            input_.EndTouch(event.tfinger.fingerId);
             if (event.tfinger.fingerId == finger_) {
                 finger_ = -1;
                 SetPrimary(false, FromTouch(event.tfinger.x, event.tfinger.y, drawableSize));

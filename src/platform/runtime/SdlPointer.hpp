@@ -10,11 +10,11 @@ namespace engine {
 
 class Input;
 
-// Turns SDL's mouse and finger events into Input's device side: the pointer in framebuffer
-// pixels with the origin bottom-left (SDL reports top-left window coordinates; this flips and
-// scales them) and the primary and secondary buttons held. The first finger down drives the
-// primary pointer on a touch screen, so hold mode works there too; the mouse events SDL makes up
-// from touches are ignored so a tap does not count twice.
+// Turns SDL's mouse and finger events into Input's device side: the touches, and the pointer in
+// framebuffer pixels with the origin bottom-left (SDL reports top-left window coordinates; this
+// flips and scales them) with the primary and secondary buttons held. The first finger down also
+// drives the primary pointer on a touch screen, so hold mode works there too; the mouse events
+// SDL makes up from touches are ignored so a tap does not count twice.
 class SdlPointer {
 public:
     explicit SdlPointer(Input& input) : input_(input) {}
