@@ -73,11 +73,11 @@ TEST_F(SdlPointerTest, SecondaryButtonIsItsOwn) {
 TEST_F(SdlPointerTest, FirstFingerDrivesThePrimaryPointerAndMadeUpMouseEventsAreIgnored) {
     Frame({Finger(SDL_FINGERDOWN, 7, 0.25F, 0.25F),
            MouseButton(SDL_MOUSEBUTTONDOWN, 135, 240, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
-           Finger(SDL_FINGERDOWN, 8, 0.9F, 0.9F)});
+           Finger(SDL_FINGERDOWN, 8, 0.75F, 0.75F)});
     EXPECT_TRUE(input.GetButtonDown(PointerButton::Primary));
     EXPECT_EQ(input.PointerPosition(), Vector2(270.0F, 1440.0F));
     ASSERT_EQ(input.Touches().size(), 2u);  // every finger is a touch of its own
-    EXPECT_EQ(input.Touches()[1].position, Vector2(972.0F, 192.0F));
+    EXPECT_EQ(input.Touches()[1].position, Vector2(810.0F, 480.0F));
     // The second finger neither moves nor releases the pointer.
     Frame({Finger(SDL_FINGERMOTION, 8, 0.5F, 0.5F), Finger(SDL_FINGERUP, 8, 0.5F, 0.5F),
            MouseButton(SDL_MOUSEBUTTONUP, 135, 240, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)});
