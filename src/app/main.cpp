@@ -1,3 +1,4 @@
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -48,8 +49,9 @@ int RunHeadless(const engine::RunOptions& options) {
     return Finish(runtime.engine(), options);
 }
 
-int RunWindowed(const engine::RunOptions& options) {
+int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::time_point launched) {
     engine::WindowedConfig config;
+    config.launched = launched;
     config.core = CoreConfig(options, engine::WindowedRuntime::PlatformPrefPath());
     config.windowSize = {options.windowWidth, options.windowHeight};
     config.vsync = options.vsync;
@@ -70,6 +72,7 @@ int RunWindowed(const engine::RunOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
     const std::string program = argc > 0 ? argv[0] : "game";
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const auto parsed = engine::ParseCommandLine(args);
@@ -83,5 +86,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     RegisterGameComponents();
-    return options.headless ? RunHeadless(options) : RunWindowed(options);
+    return options.headless ? RunHeadless(options) : RunWindowed(options, launched);
 }

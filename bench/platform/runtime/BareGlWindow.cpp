@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
+    double firstFrameSeconds = 0.0;
     long frames = 1;
     bool vsync = true;
     bool stats = false;
@@ -63,10 +66,16 @@ int main(int argc, char** argv) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SDL_GL_SwapWindow(window);
         const Uint64 now = SDL_GetPerformanceCounter();
-        if (frame > 0) {
+        if (frame == 0) {
+            firstFrameSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
+        } else {
             times.push_back(static_cast<double>(now - last) / frequency);
         }
         last = now;
+    }
+    if (stats) {
+        std::printf("first frame %.1f ms after start", firstFrameSeconds * 1000.0);
     }
     if (stats && !times.empty()) {
         double total = 0.0;
@@ -75,9 +84,12 @@ int main(int argc, char** argv) {
         }
         std::sort(times.begin(), times.end());
         const std::size_t rank = (times.size() * 99 + 99) / 100;
-        std::printf("frames %zu, frame time mean %.3f ms, p99 %.3f ms\n", times.size(),
+        std::printf("; frames %zu, frame time mean %.3f ms, p99 %.3f ms", times.size(),
                     total * 1000.0 / static_cast<double>(times.size()),
                     times[std::max<std::size_t>(rank, 1) - 1] * 1000.0);
+    }
+    if (stats) {
+        std::printf("\n");
     }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

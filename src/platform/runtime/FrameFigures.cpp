@@ -34,12 +34,13 @@ double FrameFigures::P99Milliseconds() const {
 
 std::string FrameFigures::Summary() const {
     const double frames = std::max(1.0, static_cast<double>(frameSeconds_.size()));
-    char text[200];
+    char text[240];
     std::snprintf(text, sizeof text,
-                  "frames %lld, frame time mean %.3f ms, p99 %.3f ms, draw calls %.1f per frame, "
+                  "first frame %.1f ms after start; frames %lld, frame time mean %.3f ms, p99 %.3f "
+                  "ms, draw calls %.1f per frame, "
                   "triangles %.0f per frame",
-                  static_cast<long long>(Frames()), MeanMilliseconds(), P99Milliseconds(),
-                  static_cast<double>(drawCalls_) / frames,
+                  firstFrameSeconds_ * 1000.0, static_cast<long long>(Frames()), MeanMilliseconds(),
+                  P99Milliseconds(), static_cast<double>(drawCalls_) / frames,
                   static_cast<double>(triangles_) / frames);
     return text;
 }

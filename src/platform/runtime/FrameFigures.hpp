@@ -10,18 +10,22 @@ namespace engine {
 class FrameFigures {
 public:
     void Add(double frameSeconds, int drawCalls, std::uint64_t triangles);
+    // Seconds from the start of main() to the first presented frame.
+    void SetFirstFrameSeconds(double seconds) { firstFrameSeconds_ = seconds; }
+    double FirstFrameSeconds() const { return firstFrameSeconds_; }
     std::int64_t Frames() const { return static_cast<std::int64_t>(frameSeconds_.size()); }
     double MeanMilliseconds() const;
     // The 99th percentile by the nearest-rank rule; 0 without frames.
     double P99Milliseconds() const;
-    // "frames 600, frame time mean 1.62 ms, p99 2.91 ms, draw calls 4.0 per frame, triangles
-    // 1204 per frame"
+    // "first frame 98.1 ms after start; frames 600, frame time mean 1.62 ms, p99 2.91 ms, draw
+    // calls 4.0 per frame, triangles 1204 per frame"
     std::string Summary() const;
 
 private:
     std::vector<double> frameSeconds_;
     std::uint64_t drawCalls_ = 0;
     std::uint64_t triangles_ = 0;
+    double firstFrameSeconds_ = 0.0;
 };
 
 }  // namespace engine

@@ -34,25 +34,37 @@ RuntimeConfig WithPlatformName(RuntimeConfig config) {
     return config;
 }
 
-// The atlas shipped in assets/fonts; baked here (slowly) only when those files are unusable.
-std::unique_ptr<GlyphAtlas> LoadTextAtlas(const std::filesystem::path& assets,
-                                          const DiagnosticSink& sink) {
-    std::optional<GlyphAtlas> atlas =
-        LoadAtlas(assets / "fonts/atlas.png", assets / "fonts/atlas.json", sink);
-    if (!atlas) {
-        sink(DiagnosticLevel::Warning, "Baking the glyph atlas at start instead");
-        atlas = GlyphAtlas::Bake(GlyphAtlasConfig{}, sink);
-    }
-    return atlas ? std::make_unique<GlyphAtlas>(std::move(*atlas)) : nullptr;
-}
-
 }  // namespace
+
+WindowedRuntime::ShippedAtlas WindowedRuntime::ReadShippedAtlas(
+    const std::filesystem::path& assets) {
+    ShippedAtlas read;
+    read.atlas = LoadAtlas(assets / "fonts/atlas.png", assets / "fonts/atlas.json",
+                           [&read](DiagnosticLevel level, std::string_view text) {
+                               read.messages.emplace_back(level, std::string(text));
+                           });
+    return read;
+}
 
 WindowedRuntime::WindowedRuntime(const WindowedConfig& config)
     : config_(config),
       core_(WithPlatformName(config.core)),
       input_(core_.engine().System<Input>()),
-      pointer_(*input_) {}
+      pointer_(*input_),
+      shippedAtlas_(std::async(std::launch::async, ReadShippedAtlas, core_.AssetsDir())) {}
+
+std::unique_ptr<GlyphAtlas> WindowedRuntime::TakeAtlas() {
+    ShippedAtlas read = shippedAtlas_.get();
+    const DiagnosticSink sink = LogDiagnostics(core_.log());
+    for (const auto& [level, text] : read.messages) {
+        sink(level, text);
+    }
+    if (!read.atlas) {
+        sink(DiagnosticLevel::Warning, "Baking the glyph atlas at start instead");
+        read.atlas = GlyphAtlas::Bake(GlyphAtlasConfig{}, sink);
+    }
+    return read.atlas ? std::make_unique<GlyphAtlas>(std::move(*read.atlas)) : nullptr;
+}
 
 WindowedRuntime::~WindowedRuntime() {
     if (textInput_) {
@@ -69,7 +81,7 @@ bool WindowedRuntime::Start(const std::string& scene) {
     if (window_ == nullptr) {
         return false;
     }
-    atlas_ = LoadTextAtlas(core_.AssetsDir(), LogDiagnostics(log));
+    atlas_ = TakeAtlas();
     backend_ = GlRenderBackend::Create(atlas_.get(), LogDiagnostics(log));
     if (backend_ == nullptr) {
         return false;
@@ -110,7 +122,11 @@ void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
             first ? 1.0F / 60.0F : std::min(static_cast<float>(seconds), config_.maxFrameDelta);
         RunFrame(engine, delta);
         window_->Swap();
-        if (!first) {
+        if (first) {
+            figures_.SetFirstFrameSeconds(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - config_.launched)
+                    .count());
+        } else {
             figures_.Add(seconds, backend_->Stats().drawCalls, backend_->Stats().triangles);
         }
         ++done;

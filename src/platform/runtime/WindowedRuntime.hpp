@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +34,8 @@ struct WindowedConfig {
     bool vsync = true;
     // Real frame deltas are clamped to this, so a stall does not fire a burst of physics steps.
     float maxFrameDelta = 0.1F;
+    // When main() began, for the start-up figure of --stats.
+    std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
 };
 
 // The game in an SDL window with OpenGL and the sound device: real frame deltas, the pointer
@@ -68,6 +72,14 @@ private:
     bool PollEvents();
     void Pause();
     void Resume();
+    // The atlas shipped in assets/fonts is read on another thread while the window opens; its
+    // messages wait for the main thread, which owns the log.
+    struct ShippedAtlas {
+        std::optional<GlyphAtlas> atlas;
+        std::vector<std::pair<DiagnosticLevel, std::string>> messages;
+    };
+    static ShippedAtlas ReadShippedAtlas(const std::filesystem::path& assets);
+    std::unique_ptr<GlyphAtlas> TakeAtlas();
 
     WindowedConfig config_;
     RuntimeCore core_;
@@ -81,6 +93,7 @@ private:
     Input* input_;
     SdlPointer pointer_;
     FrameFigures figures_;
+    std::future<ShippedAtlas> shippedAtlas_;
     bool paused_ = false;
     bool textInput_ = false;
     std::uint64_t lastFrame_ = 0;
