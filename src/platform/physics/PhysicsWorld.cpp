@@ -63,6 +63,18 @@ btTransform ToBulletPose(const WorldShape& world) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    struct LocalPose {
+        const Transform* transform = nullptr;
+        Vector3 position{0.0F};
+        Quaternion rotation{1.0F, 0.0F, 0.0F, 0.0F};
+        Vector3 scale{1.0F};
+
+        bool Matches(const Transform& other) const {
+            return transform == &other && position == other.LocalPosition() &&
+                   rotation == other.LocalRotation() && scale == other.LocalScale();
+        }
+    };
+
     struct Proxy {
         Collider* collider = nullptr;
         Ref<Collider> ref;
@@ -70,13 +82,13 @@ struct PhysicsWorld::Impl {
         btCollisionObject object;
         std::unique_ptr<btCollisionShape> shape;
         bool inWorld = false;
-        bool synced = false;
-        glm::mat4 pose{0.0F};
+        // The local pose of the object and each ancestor when last synced: comparing these is
+        // far cheaper than building world matrices, and it notices a change of parent too.
+        std::vector<LocalPose> chain;
         std::array<float, 6> params{};
         WorldShape world;
         // Which body moves the collider (identity only), and when that was last looked up.
         const Rigidbody* body = nullptr;
-        const GameObject* parent = nullptr;
         std::uint64_t bodyVersion = 0;
     };
 
@@ -86,6 +98,8 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     std::vector<std::unique_ptr<Proxy>> proxies;
     std::uint32_t nextId = 1;
+    // Steps until the broadphase tree is rebuilt; -1 when no static collider came in lately.
+    int rebuildCountdown = -1;
 
     Impl() { world.setForceUpdateAllAabbs(false); }
 
@@ -106,6 +120,19 @@ struct PhysicsWorld::Impl {
                                 : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
         world.addCollisionObject(&proxy.object, group, mask);
         proxy.inWorld = true;
+        if (!moving) {
+            // Bullet inserts leaves one by one, and a road laid in order grows a lopsided tree
+            // that every moving collider then walks end to end. New static leaves settle into
+            // the broadphase's fixed tree within two steps; rebuild that tree once they have.
+            rebuildCountdown = 2;
+        }
+    }
+
+    void RebuildTreeWhenSettled() {
+        if (rebuildCountdown > 0 && --rebuildCountdown == 0) {
+            broadphase.optimize();
+            rebuildCountdown = -1;
+        }
     }
 
     void Extract(Proxy& proxy) {
@@ -115,14 +142,30 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    static bool ChainUnchanged(const Proxy& proxy) {
+        std::size_t level = 0;
+        for (const Transform* t = &proxy.collider->transform(); t != nullptr; t = t->Parent()) {
+            if (level == proxy.chain.size() || !proxy.chain[level].Matches(*t)) {
+                return false;
+            }
+            ++level;
+        }
+        return level == proxy.chain.size();
+    }
+
+    static void RecordChain(Proxy& proxy) {
+        proxy.chain.clear();
+        for (const Transform* t = &proxy.collider->transform(); t != nullptr; t = t->Parent()) {
+            proxy.chain.push_back({t, t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+        }
+    }
+
     void Sync(Proxy& proxy, std::uint64_t bodyVersion) {
         const Collider& collider = *proxy.collider;
-        const glm::mat4 pose = collider.transform().WorldMatrix();
         const std::array<float, 6> params = LocalParams(collider);
-        const bool moved = !proxy.synced || pose != proxy.pose || params != proxy.params;
+        const bool moved = !proxy.inWorld || params != proxy.params || !ChainUnchanged(proxy);
         if (moved) {
-            proxy.synced = true;
-            proxy.pose = pose;
+            RecordChain(proxy);
             proxy.params = params;
             proxy.world = collider.ComputeWorldShape();
             if (!proxy.shape || !SameDimensions(*proxy.shape, proxy.world)) {
@@ -131,20 +174,18 @@ struct PhysicsWorld::Impl {
             }
             proxy.object.setWorldTransform(ToBulletPose(proxy.world));
         }
-        const GameObject* parent = collider.gameObject().Parent();
-        if (!proxy.inWorld || proxy.bodyVersion != bodyVersion || proxy.parent != parent) {
+        if (moved || proxy.bodyVersion != bodyVersion) {
             proxy.bodyVersion = bodyVersion;
-            proxy.parent = parent;
             const Rigidbody* body = collider.AttachedRigidbody();
-            if (!proxy.inWorld || (body == nullptr) != (proxy.body == nullptr)) {
-                proxy.body = body;
+            const bool wasMoving = proxy.body != nullptr;
+            proxy.body = body;
+            if (!proxy.inWorld || (body != nullptr) != wasMoving) {
                 Extract(proxy);
                 Insert(proxy);
                 return;
             }
-            proxy.body = body;
         }
-        if (moved && proxy.body == nullptr) {
+        if (moved) {
             world.updateSingleAabb(&proxy.object);
         }
     }
@@ -241,9 +282,10 @@ void PhysicsWorld::PhysicsStep() {
             live->ApplyPendingMove();
         }
     }
+    // Sync updates the bounds of what moved; Bullet's own pass would visit every object.
     SyncColliders();
-    impl_->world.updateAabbs();
     impl_->world.computeOverlappingPairs();
+    impl_->RebuildTreeWhenSettled();
     std::vector<Contact> current = FindContacts();
 
     // Both lists are sorted by key; a pair whose trigger flag flipped ends and starts anew.
@@ -379,7 +421,6 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
         return hits;
     }
     SyncColliders();
-    impl_->world.updateAabbs();
     // Without a limit, the ray ends just past the farthest corner of everything there is, so
     // Bullet's fractions keep their precision.
     btVector3 worldMin;
