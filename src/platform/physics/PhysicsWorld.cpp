@@ -75,21 +75,23 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    // What every step reads comes first, so the check of a still collider stays in one place.
     struct Proxy {
         Collider* collider = nullptr;
-        Ref<Collider> ref;
-        std::uint32_t id = 0;
-        btCollisionObject object;
-        std::unique_ptr<btCollisionShape> shape;
+        std::uint64_t bodyVersion = 0;
         bool inWorld = false;
+        std::array<float, 6> params{};
         // The local pose of the object and each ancestor when last synced: comparing these is
         // far cheaper than building world matrices, and it notices a change of parent too.
-        std::vector<LocalPose> chain;
-        std::array<float, 6> params{};
-        WorldShape world;
+        LocalPose own;
+        std::vector<LocalPose> ancestors;
         // Which body moves the collider (identity only), and when that was last looked up.
         const Rigidbody* body = nullptr;
-        std::uint64_t bodyVersion = 0;
+        WorldShape world;
+        Ref<Collider> ref;
+        std::uint32_t id = 0;
+        std::unique_ptr<btCollisionShape> shape;
+        btCollisionObject object;
     };
 
     btDefaultCollisionConfiguration configuration;
@@ -143,20 +145,30 @@ struct PhysicsWorld::Impl {
     }
 
     static bool ChainUnchanged(const Proxy& proxy) {
+        const Transform& own = *proxy.own.transform;
+        if (!proxy.own.Matches(own)) {
+            return false;
+        }
         std::size_t level = 0;
-        for (const Transform* t = &proxy.collider->transform(); t != nullptr; t = t->Parent()) {
-            if (level == proxy.chain.size() || !proxy.chain[level].Matches(*t)) {
+        for (const Transform* t = own.Parent(); t != nullptr; t = t->Parent()) {
+            if (level == proxy.ancestors.size() || !proxy.ancestors[level].Matches(*t)) {
                 return false;
             }
             ++level;
         }
-        return level == proxy.chain.size();
+        return level == proxy.ancestors.size();
+    }
+
+    static LocalPose PoseOf(const Transform& t) {
+        return {&t, t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
     }
 
     static void RecordChain(Proxy& proxy) {
-        proxy.chain.clear();
-        for (const Transform* t = &proxy.collider->transform(); t != nullptr; t = t->Parent()) {
-            proxy.chain.push_back({t, t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+        const Transform& own = proxy.collider->transform();
+        proxy.own = PoseOf(own);
+        proxy.ancestors.clear();
+        for (const Transform* t = own.Parent(); t != nullptr; t = t->Parent()) {
+            proxy.ancestors.push_back(PoseOf(*t));
         }
     }
 
