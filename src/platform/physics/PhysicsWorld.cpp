@@ -103,19 +103,16 @@ struct PhysicsWorld::Impl {
     // Steps until the broadphase tree is rebuilt; -1 when no static collider came in lately.
     int rebuildCountdown = -1;
 
-    Impl() { world.setForceUpdateAllAabbs(false); }
-
     static Proxy& Of(const btCollisionObject* object) {
         return *static_cast<Proxy*>(object->getUserPointer());
     }
 
-    // Static colliders sleep, so Bullet's per-step AABB pass skips them; only moving ones
-    // pair with others, which keeps a road of static volumes out of the pair search.
+    // Only moving colliders pair with others, which keeps a road of static volumes out of the
+    // pair search.
     void Insert(Proxy& proxy) {
         const bool moving = proxy.body != nullptr;
         proxy.object.setCollisionFlags(moving ? btCollisionObject::CF_KINEMATIC_OBJECT
                                               : btCollisionObject::CF_STATIC_OBJECT);
-        proxy.object.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         const int group =
             moving ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter;
         const int mask = moving ? btBroadphaseProxy::AllFilter
@@ -163,21 +160,33 @@ struct PhysicsWorld::Impl {
         return {&t, t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
     }
 
-    static void RecordChain(Proxy& proxy) {
+    // Answers whether the chain of objects itself changed (a new parent), not just a pose.
+    static bool RecordChain(Proxy& proxy) {
         const Transform& own = proxy.collider->transform();
+        bool reparented = proxy.own.transform != &own;
         proxy.own = PoseOf(own);
-        proxy.ancestors.clear();
-        for (const Transform* t = own.Parent(); t != nullptr; t = t->Parent()) {
-            proxy.ancestors.push_back(PoseOf(*t));
+        std::size_t level = 0;
+        for (const Transform* t = own.Parent(); t != nullptr; t = t->Parent(), ++level) {
+            if (level == proxy.ancestors.size()) {
+                proxy.ancestors.push_back(PoseOf(*t));
+                reparented = true;
+            } else {
+                reparented = reparented || proxy.ancestors[level].transform != t;
+                proxy.ancestors[level] = PoseOf(*t);
+            }
         }
+        reparented = reparented || level != proxy.ancestors.size();
+        proxy.ancestors.resize(level);
+        return reparented;
     }
 
     void Sync(Proxy& proxy, std::uint64_t bodyVersion) {
         const Collider& collider = *proxy.collider;
         const std::array<float, 6> params = LocalParams(collider);
         const bool moved = !proxy.inWorld || params != proxy.params || !ChainUnchanged(proxy);
+        bool reparented = false;
         if (moved) {
-            RecordChain(proxy);
+            reparented = RecordChain(proxy);
             proxy.params = params;
             proxy.world = collider.ComputeWorldShape();
             if (!proxy.shape || !SameDimensions(*proxy.shape, proxy.world)) {
@@ -186,7 +195,7 @@ struct PhysicsWorld::Impl {
             }
             proxy.object.setWorldTransform(ToBulletPose(proxy.world));
         }
-        if (moved || proxy.bodyVersion != bodyVersion) {
+        if (reparented || proxy.bodyVersion != bodyVersion) {
             proxy.bodyVersion = bodyVersion;
             const Rigidbody* body = collider.AttachedRigidbody();
             const bool wasMoving = proxy.body != nullptr;
