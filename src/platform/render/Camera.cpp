@@ -1,7 +1,5 @@
 #include "platform/render/Camera.hpp"
 
-#include <string>
-
 #include "platform/core/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/services/Log.hpp"
@@ -34,8 +32,8 @@ Camera* Camera::Main(const Engine& engine) {
 void Camera::Awake() {
     if (!(halfHeight > 0.0F)) {
         engine().log().Warning(gameObject().Path() + ": Camera: halfHeight " +
-                               std::to_string(halfHeight) + " must be above 0; using " +
-                               std::to_string(kDefaultHalfHeight));
+                               detail::DescribeNumber(halfHeight) + " must be above 0; using " +
+                               detail::DescribeNumber(kDefaultHalfHeight));
         halfHeight = kDefaultHalfHeight;
     }
 }

@@ -228,4 +228,15 @@ TEST(CameraComponent, MainIsTheFirstEnabledTaggedCameraElseTheFirstEnabled) {
     }
 }
 
+TEST(CameraComponent, AHalfHeightThatIsNotPositiveIsLoggedAndReplaced) {
+    TempFolder assets;
+    assets.Write("scenes/build.json", R"({"scenes": ["view"]})");
+    assets.Write("scenes/view.json", R"({"name": "view", "objects": [
+        {"name": "Eye", "components": [{"type": "Camera", "halfHeight": 0}]}]})");
+    TestGame game(assets.Path());
+    ASSERT_TRUE(game.Start());
+    EXPECT_TRUE(game.Logged("Eye: Camera: halfHeight 0 must be above 0; using 5"));
+    EXPECT_EQ(engine::Camera::Main(game.engine())->halfHeight, 5.0F);
+}
+
 }  // namespace
