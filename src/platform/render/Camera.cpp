@@ -46,8 +46,10 @@ OrthographicCamera Camera::Maths() const {
     maths.nearPlane = nearPlane;
     maths.farPlane = farPlane;
     maths.position = transform().Position();
-    // The maths looks along local -z; half a turn about local up makes it look along our +z.
-    maths.rotation = transform().Rotation() * AngleAxis(180.0F, kUp);
+    // Our objects look along +z with +x to their right, so the screen shows the camera's +x on
+    // the right: a turn to the road's right is a turn to the player's right.
+    maths.rotation = transform().Rotation();
+    maths.looksAlongPlusZ = true;
     return maths;
 }
 

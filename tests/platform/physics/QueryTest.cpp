@@ -200,6 +200,8 @@ TEST(CameraComponent, LooksAlongItsForwardAndRoundTripsScreenPoints) {
     EXPECT_NEAR(screen.x, 540.0F, 1e-2);
     EXPECT_NEAR(screen.y, 960.0F, 1e-2);
     EXPECT_GT(camera->WorldToScreenPoint(ahead + eye.transform().Up()).y, screen.y);
+    // The camera's own right is the screen's right, so a turn to the right looks like one.
+    EXPECT_GT(camera->WorldToScreenPoint(ahead + eye.transform().Right()).x, screen.x + 1.0F);
     EXPECT_NEAR(glm::distance(camera->ScreenToWorldPoint(screen), ahead), 0.0F, 1e-3);
 }
 
