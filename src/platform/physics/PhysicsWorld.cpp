@@ -63,21 +63,35 @@ btTransform ToBulletPose(const WorldShape& world) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    struct LocalPose {
+        const Transform* transform = nullptr;
+        Vector3 position{0.0F};
+        Quaternion rotation{1.0F, 0.0F, 0.0F, 0.0F};
+        Vector3 scale{1.0F};
+
+        bool Matches(const Transform& other) const {
+            return transform == &other && position == other.LocalPosition() &&
+                   rotation == other.LocalRotation() && scale == other.LocalScale();
+        }
+    };
+
+    // What every step reads comes first, so the check of a still collider stays in one place.
     struct Proxy {
         Collider* collider = nullptr;
-        Ref<Collider> ref;
-        std::uint32_t id = 0;
-        btCollisionObject object;
-        std::unique_ptr<btCollisionShape> shape;
+        std::uint64_t bodyVersion = 0;
         bool inWorld = false;
-        bool synced = false;
-        glm::mat4 pose{0.0F};
         std::array<float, 6> params{};
-        WorldShape world;
+        // The local pose of the object and each ancestor when last synced: comparing these is
+        // far cheaper than building world matrices, and it notices a change of parent too.
+        LocalPose own;
+        std::vector<LocalPose> ancestors;
         // Which body moves the collider (identity only), and when that was last looked up.
         const Rigidbody* body = nullptr;
-        const GameObject* parent = nullptr;
-        std::uint64_t bodyVersion = 0;
+        WorldShape world;
+        Ref<Collider> ref;
+        std::uint32_t id = 0;
+        std::unique_ptr<btCollisionShape> shape;
+        btCollisionObject object;
     };
 
     btDefaultCollisionConfiguration configuration;
@@ -86,26 +100,38 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     std::vector<std::unique_ptr<Proxy>> proxies;
     std::uint32_t nextId = 1;
-
-    Impl() { world.setForceUpdateAllAabbs(false); }
+    // Steps until the broadphase tree is rebuilt; -1 when no static collider came in lately.
+    int rebuildCountdown = -1;
 
     static Proxy& Of(const btCollisionObject* object) {
         return *static_cast<Proxy*>(object->getUserPointer());
     }
 
-    // Static colliders sleep, so Bullet's per-step AABB pass skips them; only moving ones
-    // pair with others, which keeps a road of static volumes out of the pair search.
+    // Only moving colliders pair with others, which keeps a road of static volumes out of the
+    // pair search.
     void Insert(Proxy& proxy) {
         const bool moving = proxy.body != nullptr;
         proxy.object.setCollisionFlags(moving ? btCollisionObject::CF_KINEMATIC_OBJECT
                                               : btCollisionObject::CF_STATIC_OBJECT);
-        proxy.object.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         const int group =
             moving ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter;
         const int mask = moving ? btBroadphaseProxy::AllFilter
                                 : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
         world.addCollisionObject(&proxy.object, group, mask);
         proxy.inWorld = true;
+        if (!moving) {
+            // Bullet inserts leaves one by one, and a road laid in order grows a lopsided tree
+            // that every moving collider then walks end to end. New static leaves settle into
+            // the broadphase's fixed tree within two steps; rebuild that tree once they have.
+            rebuildCountdown = 2;
+        }
+    }
+
+    void RebuildTreeWhenSettled() {
+        if (rebuildCountdown > 0 && --rebuildCountdown == 0) {
+            broadphase.optimize();
+            rebuildCountdown = -1;
+        }
     }
 
     void Extract(Proxy& proxy) {
@@ -115,14 +141,52 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    static bool ChainUnchanged(const Proxy& proxy) {
+        const Transform& own = *proxy.own.transform;
+        if (!proxy.own.Matches(own)) {
+            return false;
+        }
+        std::size_t level = 0;
+        for (const Transform* t = own.Parent(); t != nullptr; t = t->Parent()) {
+            if (level == proxy.ancestors.size() || !proxy.ancestors[level].Matches(*t)) {
+                return false;
+            }
+            ++level;
+        }
+        return level == proxy.ancestors.size();
+    }
+
+    static LocalPose PoseOf(const Transform& t) {
+        return {&t, t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    }
+
+    // Answers whether the chain of objects itself changed (a new parent), not just a pose.
+    static bool RecordChain(Proxy& proxy) {
+        const Transform& own = proxy.collider->transform();
+        bool reparented = proxy.own.transform != &own;
+        proxy.own = PoseOf(own);
+        std::size_t level = 0;
+        for (const Transform* t = own.Parent(); t != nullptr; t = t->Parent(), ++level) {
+            if (level == proxy.ancestors.size()) {
+                proxy.ancestors.push_back(PoseOf(*t));
+                reparented = true;
+            } else {
+                reparented = reparented || proxy.ancestors[level].transform != t;
+                proxy.ancestors[level] = PoseOf(*t);
+            }
+        }
+        reparented = reparented || level != proxy.ancestors.size();
+        proxy.ancestors.resize(level);
+        return reparented;
+    }
+
     void Sync(Proxy& proxy, std::uint64_t bodyVersion) {
         const Collider& collider = *proxy.collider;
-        const glm::mat4 pose = collider.transform().WorldMatrix();
         const std::array<float, 6> params = LocalParams(collider);
-        const bool moved = !proxy.synced || pose != proxy.pose || params != proxy.params;
+        const bool moved = !proxy.inWorld || params != proxy.params || !ChainUnchanged(proxy);
+        bool reparented = false;
         if (moved) {
-            proxy.synced = true;
-            proxy.pose = pose;
+            reparented = RecordChain(proxy);
             proxy.params = params;
             proxy.world = collider.ComputeWorldShape();
             if (!proxy.shape || !SameDimensions(*proxy.shape, proxy.world)) {
@@ -131,20 +195,18 @@ struct PhysicsWorld::Impl {
             }
             proxy.object.setWorldTransform(ToBulletPose(proxy.world));
         }
-        const GameObject* parent = collider.gameObject().Parent();
-        if (!proxy.inWorld || proxy.bodyVersion != bodyVersion || proxy.parent != parent) {
+        if (reparented || proxy.bodyVersion != bodyVersion) {
             proxy.bodyVersion = bodyVersion;
-            proxy.parent = parent;
             const Rigidbody* body = collider.AttachedRigidbody();
-            if (!proxy.inWorld || (body == nullptr) != (proxy.body == nullptr)) {
-                proxy.body = body;
+            const bool wasMoving = proxy.body != nullptr;
+            proxy.body = body;
+            if (!proxy.inWorld || (body != nullptr) != wasMoving) {
                 Extract(proxy);
                 Insert(proxy);
                 return;
             }
-            proxy.body = body;
         }
-        if (moved && proxy.body == nullptr) {
+        if (moved) {
             world.updateSingleAabb(&proxy.object);
         }
     }
@@ -241,9 +303,10 @@ void PhysicsWorld::PhysicsStep() {
             live->ApplyPendingMove();
         }
     }
+    // Sync updates the bounds of what moved; Bullet's own pass would visit every object.
     SyncColliders();
-    impl_->world.updateAabbs();
     impl_->world.computeOverlappingPairs();
+    impl_->RebuildTreeWhenSettled();
     std::vector<Contact> current = FindContacts();
 
     // Both lists are sorted by key; a pair whose trigger flag flipped ends and starts anew.
@@ -379,7 +442,6 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
         return hits;
     }
     SyncColliders();
-    impl_->world.updateAabbs();
     // Without a limit, the ray ends just past the farthest corner of everything there is, so
     // Bullet's fractions keep their precision.
     btVector3 worldMin;

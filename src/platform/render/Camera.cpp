@@ -1,7 +1,5 @@
 #include "platform/render/Camera.hpp"
 
-#include <string>
-
 #include "platform/core/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/services/Log.hpp"
@@ -34,8 +32,8 @@ Camera* Camera::Main(const Engine& engine) {
 void Camera::Awake() {
     if (!(halfHeight > 0.0F)) {
         engine().log().Warning(gameObject().Path() + ": Camera: halfHeight " +
-                               std::to_string(halfHeight) + " must be above 0; using " +
-                               std::to_string(kDefaultHalfHeight));
+                               detail::DescribeNumber(halfHeight) + " must be above 0; using " +
+                               detail::DescribeNumber(kDefaultHalfHeight));
         halfHeight = kDefaultHalfHeight;
     }
 }
@@ -48,8 +46,10 @@ OrthographicCamera Camera::Maths() const {
     maths.nearPlane = nearPlane;
     maths.farPlane = farPlane;
     maths.position = transform().Position();
-    // The maths looks along local -z; half a turn about local up makes it look along our +z.
-    maths.rotation = transform().Rotation() * AngleAxis(180.0F, kUp);
+    // Our objects look along +z with +x to their right, so the screen shows the camera's +x on
+    // the right: a turn to the road's right is a turn to the player's right.
+    maths.rotation = transform().Rotation();
+    maths.looksAlongPlusZ = true;
     return maths;
 }
 

@@ -32,7 +32,9 @@ glm::mat4 ViewMatrix(const OrthographicCamera& settings) {
     const OrthographicCamera camera = Usable(settings);
     const glm::mat4 world =
         glm::translate(glm::mat4(1.0f), camera.position) * glm::mat4_cast(camera.rotation);
-    return glm::inverse(world);
+    const glm::mat4 view = glm::inverse(world);
+    return camera.looksAlongPlusZ ? glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * view
+                                  : view;
 }
 
 glm::mat4 ProjectionMatrix(const OrthographicCamera& settings) {
@@ -43,7 +45,8 @@ glm::mat4 ProjectionMatrix(const OrthographicCamera& settings) {
 }
 
 glm::vec3 CameraForward(const OrthographicCamera& camera) {
-    return glm::normalize(Usable(camera).rotation * glm::vec3(0.0f, 0.0f, -1.0f));
+    const float ahead = camera.looksAlongPlusZ ? 1.0f : -1.0f;
+    return glm::normalize(Usable(camera).rotation * glm::vec3(0.0f, 0.0f, ahead));
 }
 
 glm::vec3 WorldToScreen(const OrthographicCamera& camera, glm::vec2 viewportSize, glm::vec3 world) {

@@ -20,6 +20,9 @@ struct OrthographicCamera {
     float farPlane = 100.0f;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // When set, the camera looks along its local +z with its +x on the right of the screen, as
+    // scene objects' Forward() reads; the view is then a mirror image of the glm convention.
+    bool looksAlongPlusZ = false;
 };
 
 // Degenerate settings (zero size, zero aspect, far not beyond near, an empty viewport) are

@@ -127,6 +127,9 @@ void GlMeshPass::Draw(const FrameBatches& batches, const glm::mat4& viewProjecti
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    // A mirroring view (a camera that shows its +x on the right) turns every triangle's winding.
+    // The projection itself flips z, so an ordinary view has a negative determinant here.
+    glFrontFace(glm::determinant(glm::mat3(viewProjection)) > 0.0f ? GL_CW : GL_CCW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 

@@ -166,6 +166,25 @@ TEST(Contacts, CallbacksReachTheColliderObjectAndItsBodyObjectUnderAMovingParent
               (Journal{"Gate:Enter:Nose@16", "Nose:Enter:Gate@16", "Player:Enter:Gate@16"}));
 }
 
+TEST(Contacts, StaticColliderPutUnderABodyStartsPairingWithStaticVolumes) {
+    PhysicsScene scene;
+    GameObject& zone = scene.Object("Zone", {0, 0, 0});
+    scene.Box(zone, {4, 4, 4}, true);
+    GameObject& crate = scene.Object("Crate", {0, 0, 0});
+    scene.Box(crate, {1, 1, 1}, false);
+    scene.Log(crate);
+    GameObject& player = scene.Object("Player", {10, 0, 0});
+    player.AddComponent<engine::Rigidbody>();
+
+    // Two static colliders never pair, however much they overlap.
+    scene.game.Step(2);
+    EXPECT_EQ(scene.Take(), Journal{});
+
+    crate.SetParent(&player);
+    scene.game.Step();
+    EXPECT_EQ(scene.Take(), (Journal{"Crate:Enter:Zone@3"}));
+}
+
 // Destroys or deactivates objects from inside its own trigger callback.
 class Wrecker : public engine::Component {
 public:

@@ -200,6 +200,8 @@ TEST(CameraComponent, LooksAlongItsForwardAndRoundTripsScreenPoints) {
     EXPECT_NEAR(screen.x, 540.0F, 1e-2);
     EXPECT_NEAR(screen.y, 960.0F, 1e-2);
     EXPECT_GT(camera->WorldToScreenPoint(ahead + eye.transform().Up()).y, screen.y);
+    // The camera's own right is the screen's right, so a turn to the right looks like one.
+    EXPECT_GT(camera->WorldToScreenPoint(ahead + eye.transform().Right()).x, screen.x + 1.0F);
     EXPECT_NEAR(glm::distance(camera->ScreenToWorldPoint(screen), ahead), 0.0F, 1e-3);
 }
 
@@ -226,6 +228,17 @@ TEST(CameraComponent, MainIsTheFirstEnabledTaggedCameraElseTheFirstEnabled) {
         engine::Camera* expected = c.main < 0 ? nullptr : cameras[static_cast<std::size_t>(c.main)];
         EXPECT_EQ(engine::Camera::Main(scene.game.engine()), expected);
     }
+}
+
+TEST(CameraComponent, AHalfHeightThatIsNotPositiveIsLoggedAndReplaced) {
+    TempFolder assets;
+    assets.Write("scenes/build.json", R"({"scenes": ["view"]})");
+    assets.Write("scenes/view.json", R"({"name": "view", "objects": [
+        {"name": "Eye", "components": [{"type": "Camera", "halfHeight": 0}]}]})");
+    TestGame game(assets.Path());
+    ASSERT_TRUE(game.Start());
+    EXPECT_TRUE(game.Logged("Eye: Camera: halfHeight 0 must be above 0; using 5"));
+    EXPECT_EQ(engine::Camera::Main(game.engine())->halfHeight, 5.0F);
 }
 
 }  // namespace
