@@ -11,6 +11,11 @@ for arg in "$@"; do
         exec "$game" "$@"
     fi
 done
+# Without a sound card SDL's default driver fails noisily; the dummy one keeps the game quiet.
+if [ ! -d /dev/snd ] && [ -z "${SDL_AUDIODRIVER:-}" ]; then
+    echo "No sound card found: sounds stay silent."
+    export SDL_AUDIODRIVER=dummy
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: running the game under xvfb-run."
     exec xvfb-run -a -s "-screen 0 1080x1920x24" "$game" "$@"
