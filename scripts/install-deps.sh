@@ -3,13 +3,15 @@
 # Quiet and idempotent: apt-get runs only when something is missing.
 set -euo pipefail
 
+# Mesa's software GL and EGL drivers are named, not left to recommends, so that windowed runs and
+# the GL tests work on a fresh machine without a GPU.
 packages=(
     build-essential cmake ninja-build pkg-config clang-format
     libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
     nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev
     fonts-comfortaa fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth libgl1-mesa-dri libegl-mesa0
 )
 
 missing=()
