@@ -43,7 +43,9 @@ int Random::Int(int minInclusive, int maxExclusive) {
                             static_cast<std::int64_t>(product >> 32U));
 }
 
-float Random::Value() { return static_cast<float>(NextU32() / 4294967295.0); }
+float Random::Value() {
+    return static_cast<float>(NextU32() / 4294967295.0);
+}
 
 float Random::Float(float a, float b) {
     const double unit = NextU32() / 4294967295.0;

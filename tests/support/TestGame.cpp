@@ -9,7 +9,6 @@
 #include <fstream>
 #include <random>
 
-
 namespace testing_support {
 
 std::filesystem::path ShippedAssets() {

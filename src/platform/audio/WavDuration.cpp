@@ -5,20 +5,20 @@
 namespace engine {
 
 std::optional<double> ReadWavDuration(const std::filesystem::path& path, std::string& error) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &format, &buffer, &length) == nullptr) {
         error = SDL_GetError();
         return std::nullopt;
     }
     SDL_FreeWAV(buffer);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) {
+    const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+    if (frameBytes <= 0 || format.freq <= 0) {
         error = "no sample format";
         return std::nullopt;
     }
-    return static_cast<double>(length) / frameBytes / spec.freq;
+    return static_cast<double>(length) / frameBytes / format.freq;
 }
 
 }  // namespace engine

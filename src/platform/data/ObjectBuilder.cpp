@@ -27,8 +27,8 @@ std::string WithIndices(std::string field, const std::vector<std::size_t>& indic
 ObjectBuilder::ObjectBuilder(Engine& engine, SceneData& data, Scene& scene, std::string file)
     : engine_(engine), data_(data), scene_(scene), file_(std::move(file)) {}
 
-GameObject* ObjectBuilder::Build(const nlohmann::json& spec, GameObject* parent) {
-    return BuildObject(spec, parent, parent != nullptr ? parent->Path() : "");
+GameObject* ObjectBuilder::Build(const nlohmann::json& node, GameObject* parent) {
+    return BuildObject(node, parent, parent != nullptr ? parent->Path() : "");
 }
 
 std::string ObjectBuilder::Location() const {
@@ -86,23 +86,23 @@ void ObjectBuilder::BindReferences() {
     place_ = {};
 }
 
-GameObject* ObjectBuilder::BuildObject(const nlohmann::json& spec, GameObject* parent,
+GameObject* ObjectBuilder::BuildObject(const nlohmann::json& node, GameObject* parent,
                                        const std::string& parentPath) {
     place_ = {parentPath, ""};
-    if (!spec.is_object()) {
-        Fail("expected an object, got " + detail::Describe(spec));
+    if (!node.is_object()) {
+        Fail("expected an object, got " + detail::Describe(node));
         return nullptr;
     }
-    if (!spec.contains("name") || !spec["name"].is_string() ||
-        spec["name"].get<std::string>().empty()) {
+    if (!node.contains("name") || !node["name"].is_string() ||
+        node["name"].get<std::string>().empty()) {
         place_.field = "name";
         Fail("every object needs a non-empty name");
         return nullptr;
     }
-    const std::string name = spec["name"].get<std::string>();
+    const std::string name = node["name"].get<std::string>();
     const std::string path = JoinPath(parentPath, name);
     place_ = {path, ""};
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : node.items()) {
         if (kObjectKeys.count(key) == 0) {
             place_.field = key;
             Fail("unknown key");
@@ -110,13 +110,13 @@ GameObject* ObjectBuilder::BuildObject(const nlohmann::json& spec, GameObject* p
     }
 
     GameObject* object = nullptr;
-    if (spec.contains("template")) {
+    if (node.contains("template")) {
         place_.field = "template";
-        if (!spec["template"].is_string()) {
-            Fail("expected a template path, got " + detail::Describe(spec["template"]));
+        if (!node["template"].is_string()) {
+            Fail("expected a template path, got " + detail::Describe(node["template"]));
             return nullptr;
         }
-        TemplateRef source = FindTemplate(spec["template"].get<std::string>());
+        TemplateRef source = FindTemplate(node["template"].get<std::string>());
         if (!source) {
             return nullptr;
         }
@@ -140,28 +140,28 @@ GameObject* ObjectBuilder::BuildObject(const nlohmann::json& spec, GameObject* p
         object = &engine_.CreateObjectIn(scene_, name, parent);
     }
 
-    if (spec.contains("tag")) {
+    if (node.contains("tag")) {
         place_.field = "tag";
         std::string tag = object->Tag();
-        FieldCodec<std::string>::Read(spec["tag"], tag, *this);
+        FieldCodec<std::string>::Read(node["tag"], tag, *this);
         object->SetTag(tag);
     }
-    if (spec.contains("active")) {
+    if (node.contains("active")) {
         place_.field = "active";
         bool active = object->ActiveSelf();
-        FieldCodec<bool>::Read(spec["active"], active, *this);
+        FieldCodec<bool>::Read(node["active"], active, *this);
         object->SetActive(active);
     }
-    ReadTransform(spec, *object);
-    if (spec.contains("components")) {
-        ReadComponents(spec["components"], *object);
+    ReadTransform(node, *object);
+    if (node.contains("components")) {
+        ReadComponents(node["components"], *object);
     }
-    if (spec.contains("children")) {
+    if (node.contains("children")) {
         place_ = {path, "children"};
-        if (!spec["children"].is_array()) {
-            Fail("expected a list of objects, got " + detail::Describe(spec["children"]));
+        if (!node["children"].is_array()) {
+            Fail("expected a list of objects, got " + detail::Describe(node["children"]));
         } else {
-            for (const auto& child : spec["children"]) {
+            for (const auto& child : node["children"]) {
                 BuildObject(child, object, path);
             }
         }
@@ -170,24 +170,24 @@ GameObject* ObjectBuilder::BuildObject(const nlohmann::json& spec, GameObject* p
     return object;
 }
 
-void ObjectBuilder::ReadTransform(const nlohmann::json& spec, GameObject& object) {
+void ObjectBuilder::ReadTransform(const nlohmann::json& node, GameObject& object) {
     Transform& transform = object.transform();
-    if (spec.contains("position")) {
+    if (node.contains("position")) {
         place_.field = "position";
         Vector3 position = transform.LocalPosition();
-        FieldCodec<Vector3>::Read(spec["position"], position, *this);
+        FieldCodec<Vector3>::Read(node["position"], position, *this);
         transform.SetLocalPosition(position);
     }
-    if (spec.contains("euler")) {
+    if (node.contains("euler")) {
         place_.field = "euler";
         Vector3 euler = transform.LocalEulerAngles();
-        FieldCodec<Vector3>::Read(spec["euler"], euler, *this);
+        FieldCodec<Vector3>::Read(node["euler"], euler, *this);
         transform.SetLocalEulerAngles(euler);
     }
-    if (spec.contains("scale")) {
+    if (node.contains("scale")) {
         place_.field = "scale";
         Vector3 scale = transform.LocalScale();
-        FieldCodec<Vector3>::Read(spec["scale"], scale, *this);
+        FieldCodec<Vector3>::Read(node["scale"], scale, *this);
         transform.SetLocalScale(scale);
     }
 }
@@ -203,21 +203,21 @@ void ObjectBuilder::ReadComponents(const nlohmann::json& list, GameObject& objec
     }
 }
 
-void ObjectBuilder::ReadComponent(const nlohmann::json& spec, GameObject& object,
+void ObjectBuilder::ReadComponent(const nlohmann::json& node, GameObject& object,
                                   std::size_t index) {
     place_.field = WithIndices("components", {index});
-    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
-        Fail("expected {\"type\": NAME, ...settings}, got " + detail::Describe(spec));
+    if (!node.is_object() || !node.contains("type") || !node["type"].is_string()) {
+        Fail("expected {\"type\": NAME, ...settings}, got " + detail::Describe(node));
         return;
     }
-    const std::string typeName = spec["type"].get<std::string>();
+    const std::string typeName = node["type"].get<std::string>();
     const ComponentType* type = ComponentTypes::Find(typeName);
     if (type == nullptr) {
         Fail("unknown component \"" + typeName + "\"");
         return;
     }
     Component* component = object.AddComponent(*type);
-    for (const auto& [key, value] : spec.items()) {
+    for (const auto& [key, value] : node.items()) {
         if (key == "type") {
             continue;
         }

@@ -22,7 +22,7 @@ public:
     ObjectBuilder(Engine& engine, SceneData& data, Scene& scene, std::string file);
 
     // Builds one object tree (a scene root or a template) under parent.
-    GameObject* Build(const nlohmann::json& spec, GameObject* parent);
+    GameObject* Build(const nlohmann::json& node, GameObject* parent);
     // Binds the references of everything built so far; call once, after the last Build.
     void BindReferences();
 
@@ -38,11 +38,11 @@ private:
         std::string field;
     };
 
-    GameObject* BuildObject(const nlohmann::json& spec, GameObject* parent,
+    GameObject* BuildObject(const nlohmann::json& node, GameObject* parent,
                             const std::string& parentPath);
-    void ReadTransform(const nlohmann::json& spec, GameObject& object);
+    void ReadTransform(const nlohmann::json& node, GameObject& object);
     void ReadComponents(const nlohmann::json& list, GameObject& object);
-    void ReadComponent(const nlohmann::json& spec, GameObject& object, std::size_t index);
+    void ReadComponent(const nlohmann::json& node, GameObject& object, std::size_t index);
     std::string Location() const;
 
     void Fail(std::string_view what) override;

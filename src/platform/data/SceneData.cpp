@@ -110,8 +110,8 @@ bool SceneData::BuildInto(const nlohmann::json& document, const std::string& fil
         }
     }
     ObjectBuilder builder(engine_, *this, scene, file);
-    for (const auto& spec : document["objects"]) {
-        builder.Build(spec, nullptr);
+    for (const auto& node : document["objects"]) {
+        builder.Build(node, nullptr);
     }
     builder.BindReferences();
     errors.insert(errors.end(), builder.Errors().begin(), builder.Errors().end());
