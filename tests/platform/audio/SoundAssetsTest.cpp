@@ -17,13 +17,13 @@ TEST_P(SoundAssetTest, IsAShortSixteenBitMonoClip) {
     const std::filesystem::path path = SoundsDir() / GetParam();
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
     EXPECT_LT(std::filesystem::file_size(path), 100u * 1024u);
-    SDL_AudioSpec node{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV(path.c_str(), &node, &buffer, &length), nullptr) << SDL_GetError();
-    EXPECT_EQ(node.freq, 22050);
-    EXPECT_EQ(node.channels, 1);
-    EXPECT_EQ(node.format, AUDIO_S16LSB);
+    ASSERT_NE(SDL_LoadWAV(path.c_str(), &format, &buffer, &length), nullptr) << SDL_GetError();
+    EXPECT_EQ(format.freq, 22050);
+    EXPECT_EQ(format.channels, 1);
+    EXPECT_EQ(format.format, AUDIO_S16LSB);
     const double seconds = static_cast<double>(length) / 2.0 / 22050.0;
     EXPECT_GT(seconds, 0.1);
     EXPECT_LT(seconds, 1.5);
