@@ -30,10 +30,12 @@ void Falling::Reflect(engine::TypeBuilder<Falling>& type) {
         .Operation("Death", &Falling::Death);
 }
 
+// A resting block has no per-frame work: a long road of them costs nothing until one falls.
+void Falling::Awake() {
+    SetWantsUpdate(false);
+}
+
 void Falling::Update() {
-    if (!fall) {
-        return;
-    }
     speed = startSpeed + g * (static_cast<float>(engine().time().GameTime()) - startTime);
     const float drop = speed * engine().time().DeltaTime();
     transform().Translate(transform().Rotation() * engine::Vector3(0.0F, -drop, 0.0F));
@@ -46,6 +48,7 @@ void Falling::Fall() {
     }
     fall = true;
     startTime = static_cast<float>(engine().time().GameTime());
+    SetWantsUpdate(true);
     // A press standing on the block must not keep moving relative to it while it drops.
     if (Movement* above = gameObject().GetComponentInParent<Movement>()) {
         above->StopMovement();

@@ -14,6 +14,7 @@ public:
 
     static void Reflect(engine::TypeBuilder<Falling>& type);
 
+    void Awake() override;
     void Update() override;
     void DumpState(nlohmann::json& out) const override;
 

@@ -25,6 +25,14 @@ void Component::SetEnabled(bool enabled) {
     engine().Refresh(*this);
 }
 
+void Component::SetWantsUpdate(bool wants) {
+    if (wantsUpdate_ == wants) {
+        return;
+    }
+    wantsUpdate_ = wants;
+    engine().RefreshTicks(*this);
+}
+
 SequenceHandle Component::StartSequence(Sequence sequence) {
     if (destroyed_ || !owner_->ActiveInHierarchy()) {
         engine().log().Warning(owner_->Path() + ": " + type_->name +

@@ -49,6 +49,10 @@ public:
     bool IsInvoking(std::string_view operation) const;
     void CancelInvoke(std::string_view operation);
 
+    // A component whose per-frame work comes and goes (a block that falls only once the player
+    // has passed it) leaves the Update list meanwhile, so it costs nothing per frame.
+    void SetWantsUpdate(bool wants);
+
     // Runtime state shown by --dump-scene beside the settings; most components have none.
     virtual void DumpState(nlohmann::json& out) const;
 
@@ -83,6 +87,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    bool wantsUpdate_ = true;
     std::uint32_t tickFlags_ = kTickNone;
     std::int32_t updateSlot_ = -1;
     std::int32_t fixedSlot_ = -1;

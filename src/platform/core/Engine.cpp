@@ -149,7 +149,8 @@ void Engine::Refresh(Component& component) {
 }
 
 void Engine::AddTicks(Component& component) {
-    if ((component.tickFlags_ & kTickUpdate) != 0U && component.updateSlot_ < 0) {
+    if ((component.tickFlags_ & kTickUpdate) != 0U && component.wantsUpdate_ &&
+        component.updateSlot_ < 0) {
         component.updateSlot_ = static_cast<std::int32_t>(updateList_.size());
         updateList_.push_back(&component);
     }
@@ -167,6 +168,18 @@ void Engine::RemoveTicks(Component& component) {
     if (component.fixedSlot_ >= 0) {
         fixedList_[static_cast<std::size_t>(component.fixedSlot_)] = nullptr;
         component.fixedSlot_ = -1;
+    }
+}
+
+void Engine::RefreshTicks(Component& component) {
+    if (!component.running_ || !component.started_) {
+        return;  // Start or OnEnable will add what it wants then
+    }
+    if (component.wantsUpdate_) {
+        AddTicks(component);
+    } else if (component.updateSlot_ >= 0) {
+        updateList_[static_cast<std::size_t>(component.updateSlot_)] = nullptr;
+        component.updateSlot_ = -1;
     }
 }
 

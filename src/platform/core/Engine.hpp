@@ -152,6 +152,7 @@ private:
     void Wake(GameObject& object);
     void AddTicks(Component& component);
     void RemoveTicks(Component& component);
+    void RefreshTicks(Component& component);  // after a change of what it wants ticked
     void MarkDestroyed(GameObject& object);
     void FinishDestroy(GameObject& object);
     void FinishDestroy(Component& component);

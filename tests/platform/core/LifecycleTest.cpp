@@ -139,6 +139,23 @@ TEST_F(Lifecycle, ObjectsMadeDuringUpdateStartNextFrame) {
     EXPECT_EQ(game.engine().AllObjects().size(), 1U);
 }
 
+TEST_F(Lifecycle, AComponentCanLeaveTheUpdateListWhileItHasNothingToDo) {
+    engine::GameObject& object = game.engine().CreateObject("A");
+    Recorder& recorder = Add(object, "r");
+    recorder.SetWantsUpdate(false);  // before its first frame
+    game.Step(2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r:Update"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r:FixedUpdate"), 1);
+    recorder.SetWantsUpdate(true);
+    recorder.SetEnabled(false);
+    recorder.SetEnabled(true);  // a disable and enable keeps the wish
+    game.Step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r:Update"), 1);
+    recorder.SetWantsUpdate(false);
+    game.Step(3);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r:Update"), 1);
+}
+
 TEST_F(Lifecycle, ShutdownEndsEveryObjectIncludingKeptOnes) {
     {
         TestGame local;
