@@ -30,6 +30,12 @@ struct OperationInfo {
     std::function<void(Component&)> call;
 };
 
+// One address per C++ type, cheaper to compare than type_info (which may compare names).
+template <class T>
+struct TypeTag {
+    static constexpr char id = 0;
+};
+
 // Everything the engine knows about one component class, registered once.
 struct ComponentType {
     std::string name;
@@ -41,6 +47,24 @@ struct ComponentType {
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const OperationInfo* FindOperation(std::string_view operationName) const;
+
+    // Whether components of this type are a T. Answered once per (type, T) with dynamic_cast and
+    // remembered, because scene-wide searches ask it of every component every frame.
+    template <class T>
+    bool IsA(Component& sample) const {
+        const void* tag = &TypeTag<T>::id;
+        for (const auto& [known, answer] : kindCache) {
+            if (known == tag) {
+                return answer;
+            }
+        }
+        const bool answer = dynamic_cast<T*>(&sample) != nullptr;
+        kindCache.emplace_back(tag, answer);
+        return answer;
+    }
+
+    // (TypeTag<T> address, is a T), filled by IsA.
+    mutable std::vector<std::pair<const void*, bool>> kindCache;
 };
 
 // Ticking is opt-in: a type ticks in a hook only if it overrides it. Hooks must be public
@@ -77,6 +101,7 @@ public:
             .tickFlags = TickFlagsOf<T>(),
             .fields = {},
             .operations = {},
+            .kindCache = {},
         });
     }
 

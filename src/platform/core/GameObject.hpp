@@ -60,8 +60,8 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroyed_) {
-                return match;
+            if (!component->destroyed_ && component->Type().template IsA<T>(*component)) {
+                return static_cast<T*>(component.get());
             }
         }
         return nullptr;
@@ -70,8 +70,8 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match && !component->destroyed_) {
-                found.push_back(match);
+            if (!component->destroyed_ && component->Type().template IsA<T>(*component)) {
+                found.push_back(static_cast<T*>(component.get()));
             }
         }
         return found;
