@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GeneratorSettings.hpp"
 #include "levelgen/CellGrid.hpp"
 #include "levelgen/LevelGenerator.hpp"
 #include "levelgen/MemoryServices.hpp"
@@ -15,20 +16,9 @@ namespace {
 
 using levelgen::LevelGenerator;
 
+// The settings the game plays with: the road plan tool's defaults, which match the level scene.
 void ApplyPlayableSettings(LevelGenerator& generator) {
-    generator.movesToTurnMinMax = {3, 7};
-    generator.safeRoadStartEnd = {3, 4};
-    generator.closeDistance = 2;
-    generator.panSize = 2;
-    generator.obstaclesOnTheRoad = 1;
-    generator.difficulty = 3;
-    generator.minimalDistanceBetweenObstacles = 2;
-    generator.turnOffset = 1;
-    generator.obstaclePrefabCount = 7;
-    generator.obstacleTypeFirstLevels = {1, 2, 4, 6, 8, 10, 12};
-    for (int kind = 0; kind < 7; ++kind) {
-        generator.obstacleOrder.push_back(static_cast<levelgen::OBSTACLE_TYPES>(kind));
-    }
+    roadplan::ApplyTo(roadplan::GeneratorSettings{}, generator);
 }
 
 // The generation of one scene visit: a configured generator with no grid yet.
