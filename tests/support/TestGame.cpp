@@ -57,17 +57,17 @@ bool TestGame::StepUntil(const std::function<bool()>& condition, int maxFrames) 
 }
 
 std::vector<std::string> TestGame::LogTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& line : const_cast<TestGame*>(this)->runtime_.log().Lines()) {
-        texts.push_back(line.text);
-    }
-    return texts;
+    return Texts(std::nullopt);
 }
 
 std::vector<std::string> TestGame::LogTexts(engine::LogLevel level) const {
+    return Texts(level);
+}
+
+std::vector<std::string> TestGame::Texts(std::optional<engine::LogLevel> level) const {
     std::vector<std::string> texts;
-    for (const auto& line : const_cast<TestGame*>(this)->runtime_.log().Lines()) {
-        if (line.level == level) {
+    for (const auto& line : runtime_.log().Lines()) {
+        if (!level || line.level == *level) {
             texts.push_back(line.text);
         }
     }

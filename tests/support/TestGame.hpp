@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ public:
     bool Logged(const std::string& text) const;
 
 private:
+    std::vector<std::string> Texts(std::optional<engine::LogLevel> level) const;
     static engine::RuntimeConfig Quiet(engine::RuntimeConfig config, std::filesystem::path assets);
     engine::HeadlessRuntime runtime_;
 };

@@ -24,6 +24,7 @@ public:
     Engine& engine() { return core_.engine(); }
     SceneData& sceneData() { return core_.sceneData(); }
     Log& log() { return core_.log(); }
+    const Log& log() const { return core_.log(); }
     Prefs& prefs() { return core_.prefs(); }
     Analytics& analytics() { return core_.analytics(); }
     Device& device() { return core_.device(); }

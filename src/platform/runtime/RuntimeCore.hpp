@@ -46,6 +46,7 @@ public:
     Engine& engine() { return *engine_; }
     SceneData& sceneData() { return *sceneData_; }
     Log& log() { return log_; }
+    const Log& log() const { return log_; }
     Prefs& prefs() { return *prefs_; }
     Analytics& analytics() { return analytics_; }
     Device& device() { return device_; }
