@@ -3,13 +3,21 @@
 #include "level/LevelBuilder.hpp"
 #include "level/MotionComponents.hpp"
 #include "platform/data/EngineComponents.hpp"
+#include "player/InputReader.hpp"
 #include "player/PlayerMovement.hpp"
+#include "presentation/Salut.hpp"
 #include "session/ScenesSharedInfo.hpp"
+#include "ui/LevelUI.hpp"
+#include "ui/WinScreen.hpp"
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
     engine::RegisterComponent<session::ScenesSharedInfo>("ScenesSharedInfo");
     engine::RegisterComponent<player::PlayerMovement>("PlayerMovement");
+    engine::RegisterComponent<player::InputReader>("InputReader");
+    engine::RegisterComponent<presentation::Salut>("Salut");
+    engine::RegisterComponent<ui::LevelUI>("LevelUI");
+    engine::RegisterComponent<ui::WinScreen>("WinScreen");
     engine::RegisterComponent<level::LevelBuilder>("LevelBuilder");
     level::RegisterLevelMotionComponents();
 }

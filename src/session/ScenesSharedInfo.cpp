@@ -104,6 +104,10 @@ int ScenesSharedInfo::GetDifficulty() const {
     return std::max(difficulty, 1);
 }
 
+void ScenesSharedInfo::Death() {}
+
+void ScenesSharedInfo::Respawn() {}
+
 std::string ScenesSharedInfo::NumberWithZeros(int number, int length) {
     std::string text = std::to_string(number);
     if (static_cast<int>(text.size()) < length) {

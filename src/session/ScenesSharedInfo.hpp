@@ -75,6 +75,10 @@ public:
     int FirstLevelInTheSession() const { return firstLevelInTheSession; }
     void FirstLevelInTheSession(int level) { firstLevelInTheSession = level; }
 
+    // Stage outcomes: the runner's death, and the player's choice to continue after it.
+    void Death();
+    void Respawn();
+
     static std::string NumberWithZeros(int number, int length);
     void ClearLevelInfo();
 

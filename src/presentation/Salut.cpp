@@ -1,0 +1,7 @@
+#include "presentation/Salut.hpp"
+
+namespace presentation {
+
+void Salut::ActivateSalut() {}
+
+}  // namespace presentation

@@ -1,0 +1,7 @@
+#include "ui/LevelUI.hpp"
+
+namespace ui {
+
+void LevelUI::HideLevelUI() {}
+
+}  // namespace ui

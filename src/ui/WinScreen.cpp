@@ -1,0 +1,7 @@
+#include "ui/WinScreen.hpp"
+
+namespace ui {
+
+void WinScreen::LevelComplete() {}
+
+}  // namespace ui
