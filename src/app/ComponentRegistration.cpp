@@ -8,6 +8,7 @@
 #include "presentation/Salut.hpp"
 #include "session/ScenesSharedInfo.hpp"
 #include "ui/LevelUI.hpp"
+#include "ui/LoseScreen.hpp"
 #include "ui/WinScreen.hpp"
 
 void RegisterGameComponents() {
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
     engine::RegisterComponent<player::InputReader>("InputReader");
     engine::RegisterComponent<presentation::Salut>("Salut");
     engine::RegisterComponent<ui::LevelUI>("LevelUI");
+    engine::RegisterComponent<ui::LoseScreen>("LoseScreen");
     engine::RegisterComponent<ui::WinScreen>("WinScreen");
     engine::RegisterComponent<level::LevelBuilder>("LevelBuilder");
     level::RegisterLevelMotionComponents();

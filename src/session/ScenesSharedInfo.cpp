@@ -104,9 +104,21 @@ int ScenesSharedInfo::GetDifficulty() const {
     return std::max(difficulty, 1);
 }
 
+void ScenesSharedInfo::Finish(bool /*skipped*/) {}
+
 void ScenesSharedInfo::Death() {}
 
 void ScenesSharedInfo::Respawn() {}
+
+void ScenesSharedInfo::ReloadLevel() {}
+
+void ScenesSharedInfo::ResetAllProgress(int /*level*/) {}
+
+void ScenesSharedInfo::LoadLevel() {}
+
+void ScenesSharedInfo::LoadNextLevel() {}
+
+void ScenesSharedInfo::LoadMenu() {}
 
 std::string ScenesSharedInfo::NumberWithZeros(int number, int length) {
     std::string text = std::to_string(number);

@@ -75,9 +75,15 @@ public:
     int FirstLevelInTheSession() const { return firstLevelInTheSession; }
     void FirstLevelInTheSession(int level) { firstLevelInTheSession = level; }
 
-    // Stage outcomes: the runner's death, and the player's choice to continue after it.
+    // Stage outcomes and the scene loads they lead to.
+    void Finish(bool skipped);
     void Death();
     void Respawn();
+    void ReloadLevel();
+    void ResetAllProgress(int level);
+    void LoadLevel();
+    void LoadNextLevel();
+    void LoadMenu();
 
     static std::string NumberWithZeros(int number, int length);
     void ClearLevelInfo();

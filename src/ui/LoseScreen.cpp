@@ -1,0 +1,9 @@
+#include "ui/LoseScreen.hpp"
+
+namespace ui {
+
+void LoseScreen::ShowLoseScreen() {}
+
+void LoseScreen::HideLoseScreen() {}
+
+}  // namespace ui
