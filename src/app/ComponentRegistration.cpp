@@ -5,6 +5,7 @@
 #include "platform/data/EngineComponents.hpp"
 #include "player/InputReader.hpp"
 #include "player/PlayerMovement.hpp"
+#include "player/SwipeDetector.hpp"
 #include "presentation/CameraMovement.hpp"
 #include "presentation/Salut.hpp"
 #include "session/ScenesSharedInfo.hpp"
@@ -18,6 +19,7 @@ void RegisterGameComponents() {
     engine::RegisterComponent<player::PlayerMovement>("PlayerMovement");
     engine::RegisterComponent<player::InputReader>("InputReader");
     engine::RegisterComponent<presentation::CameraMovement>("CameraMovement");
+    engine::RegisterComponent<player::SwipeDetector>("SwipeDetector");
     engine::RegisterComponent<presentation::Salut>("Salut");
     engine::RegisterComponent<ui::LevelUI>("LevelUI");
     engine::RegisterComponent<ui::LoseScreen>("LoseScreen");
