@@ -16,6 +16,7 @@
 #include "platform/render/Window.hpp"
 #include "platform/runtime/FrameLoop.hpp"
 #include "platform/runtime/HapticVibration.hpp"
+#include "platform/runtime/SdlKeys.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace engine {
@@ -169,6 +170,13 @@ bool WindowedRuntime::PollEvents() {
                            event.key.keysym.sym == SDLK_KP_ENTER) {
                     ui_->Submit();
                 }
+                // Letters typed into a focused field are text, not steering.
+                if (!textInput_) {
+                    HandleKeyEvent(event, *input_);
+                }
+                break;
+            case SDL_KEYUP:
+                HandleKeyEvent(event, *input_);
                 break;
             default:
                 pointer_.Handle(event, windowSize, drawableSize);
