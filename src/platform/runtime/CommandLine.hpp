@@ -20,6 +20,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> dumpScene;
     float fixedDeltaTime = 1.0F / 60.0F;  // headless frame delta
     bool offline = false;
+    std::optional<std::filesystem::path> record;  // every frame's input, as JSON lines
+    std::optional<std::filesystem::path> replay;  // a recording fed back instead of the devices
     bool help = false;
     // Windowed runs only.
     int windowWidth = 540;

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/data/SceneData.hpp"
 #include "platform/diagnostics/DiagnosticSink.hpp"
+#include "platform/runtime/InputTape.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/Device.hpp"
 #include "platform/services/Log.hpp"
@@ -51,6 +52,7 @@ public:
     Analytics& analytics() { return analytics_; }
     Device& device() { return device_; }
     RawFiles& rawFiles() { return rawFiles_; }
+    InputTape& tape() { return tape_; }
     const std::filesystem::path& AssetsDir() const { return assetsDir_; }
 
 private:
@@ -60,6 +62,7 @@ private:
     Analytics analytics_;
     Device device_;
     RawFiles rawFiles_;
+    InputTape tape_;
     std::unique_ptr<Engine> engine_;
     SceneData* sceneData_ = nullptr;
 };

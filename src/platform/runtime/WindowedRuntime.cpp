@@ -121,7 +121,12 @@ void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
         const bool first = engine.time().FrameCount() == 0;
         const float delta =
             first ? 1.0F / 60.0F : std::min(static_cast<float>(seconds), config_.maxFrameDelta);
-        RunFrame(engine, delta);
+        const std::optional<float> taped = core_.tape().BeginFrame(*input_, delta);
+        if (!taped) {
+            break;
+        }
+        RunFrame(engine, *taped);
+        core_.tape().EndFrame(*input_);
         window_->Swap();
         if (first) {
             figures_.SetFirstFrameSeconds(
