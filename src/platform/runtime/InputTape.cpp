@@ -1,5 +1,7 @@
 #include "platform/runtime/InputTape.hpp"
 
+#include <ostream>
+
 #include "platform/input/Input.hpp"
 
 namespace engine {
@@ -25,8 +27,9 @@ std::optional<float> InputTape::BeginFrame(Input& input, float delta) {
 }
 
 void InputTape::EndFrame(const Input& input) {
+    // Flushed every frame, so a run that ends in a crash keeps every frame before it.
     if (recording_ != nullptr) {
-        *recording_ << RecordedFrameLine({frame_, delta_, input.Frame()}) << '\n';
+        *recording_ << RecordedFrameLine({frame_, delta_, input.Frame()}) << '\n' << std::flush;
     }
     ++frame_;
 }

@@ -16,7 +16,7 @@ class Input;
 // the run repeats exactly. Neither by default.
 class InputTape {
 public:
-    // The stream must outlive the run; lines are written as the frames end.
+    // The stream must outlive the run; each line is written as its frame ends.
     void RecordTo(std::ostream& out) { recording_ = &out; }
     // The screen size of the first frame applies at once, before the first scene wakes.
     void Replay(std::vector<RecordedFrame> frames, Input& input);
