@@ -7,6 +7,8 @@
 #include "platform/services/Analytics.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
+#include "player/InputReader.hpp"
+#include "player/PlayerMovement.hpp"
 
 namespace session {
 
@@ -21,7 +23,8 @@ void ScenesSharedInfo::Reflect(engine::TypeBuilder<ScenesSharedInfo>& type) {
                &ScenesSharedInfo::losesInTheRowToShowInterstitial, engine::AtLeast(1))
         .Field("levelIntervalToShowIterstitial", &ScenesSharedInfo::levelIntervalToShowIterstitial,
                engine::AtLeast(0))
-        .Field("losesToSkipLevel", &ScenesSharedInfo::losesToSkipLevel, engine::AtLeast(0));
+        .Field("losesToSkipLevel", &ScenesSharedInfo::losesToSkipLevel, engine::AtLeast(0))
+        .Operation("AssignInputType", &ScenesSharedInfo::AssignInputType);
 }
 
 void ScenesSharedInfo::Awake() {
@@ -98,6 +101,15 @@ std::shared_ptr<std::vector<levelgen::DIRECTIONS>> ScenesSharedInfo::GetDirectio
 
 std::shared_ptr<std::vector<levelgen::OBSTACLE_TYPES>> ScenesSharedInfo::GetObstacleTypes() const {
     return Slot<levelgen::OBSTACLE_TYPES>(obstacleTypes, nullptr);
+}
+
+void ScenesSharedInfo::AssignInputType() {
+    if (auto* reader = engine().FindFirst<player::InputReader>()) {
+        reader->InputType(inputType);
+    }
+    if (auto* movement = engine().FindFirst<player::PlayerMovement>()) {
+        movement->InputType(inputType);
+    }
 }
 
 int ScenesSharedInfo::GetDifficulty() const {
