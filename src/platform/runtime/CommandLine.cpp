@@ -97,6 +97,11 @@ std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<st
              options.screenshot = v;
              return !v.empty();
          }},
+        {"--ads-ready",
+         [&](const std::string& v) {
+             options.adsReady = ParseAdReadiness(v);
+             return options.adsReady.has_value();
+         }},
         {"--fixed-dt",
          [&](const std::string& v) {
              const auto seconds = ParseSeconds(v);
@@ -147,6 +152,7 @@ std::string Usage(const std::string& program) {
            "  --dump-scene FILE   write every object as JSON when the run stops\n"
            "  --fixed-dt S        frame delta of a headless run (default 1/60 s)\n"
            "  --offline           report no network connection\n"
+           "  --ads-ready WHICH   none|interstitial|rewarded|all: the ads that are ready\n"
            "  --window WxH        window size in screen units (default 540x960)\n"
            "  --no-vsync          draw frames as fast as possible (for measuring)\n"
            "  --screenshot FILE   write a PNG of the last frame when the run stops\n"

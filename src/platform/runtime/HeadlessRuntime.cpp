@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
 #include "platform/runtime/FrameLoop.hpp"
+#include "platform/ui/AdPlaceholders.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace engine {
@@ -14,6 +15,7 @@ HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config)
         engine, std::make_unique<SilentAudioBackend>(LogDiagnostics(core_.log())),
         config.assetsDir));
     ui_ = &engine.AddSystem(std::make_unique<UiSystem>(engine));
+    adPlaceholders_ = &engine.AddSystem(std::make_unique<AdPlaceholders>(engine, core_.ads()));
 }
 
 void HeadlessRuntime::Step() {

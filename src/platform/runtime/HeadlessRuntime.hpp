@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class AdPlaceholders;
 class AudioSystem;
 class UiSystem;
 
@@ -29,6 +30,8 @@ public:
     Analytics& analytics() { return core_.analytics(); }
     Device& device() { return core_.device(); }
     RawFiles& rawFiles() { return core_.rawFiles(); }
+    SimulatedAdsService& ads() { return core_.ads(); }
+    AdPlaceholders& adPlaceholders() { return *adPlaceholders_; }
     UiSystem& ui() { return *ui_; }
     AudioSystem& audio() { return *audio_; }
     float FrameDelta() const { return frameDelta_; }
@@ -37,6 +40,7 @@ private:
     RuntimeCore core_;
     UiSystem* ui_;
     AudioSystem* audio_;
+    AdPlaceholders* adPlaceholders_;
     float frameDelta_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
 #include "platform/services/RawFiles.hpp"
+#include "platform/services/SimulatedAdsService.hpp"
 
 namespace engine {
 
@@ -24,6 +25,8 @@ struct RuntimeConfig {
     std::uint64_t seed = Random::kDefaultSeed;
     float fixedDeltaTime = 1.0F / 60.0F;
     bool offline = false;
+    // Which ads the embedded provider has ready; none: the scene's provider settings decide.
+    std::optional<AdReadiness> adsReady;
     bool echoLogToStderr = true;
     // What Input reports as the platform; empty: the platform the game was built for.
     std::string platformName;
@@ -51,6 +54,7 @@ public:
     Analytics& analytics() { return analytics_; }
     Device& device() { return device_; }
     RawFiles& rawFiles() { return rawFiles_; }
+    SimulatedAdsService& ads() { return ads_; }
     const std::filesystem::path& AssetsDir() const { return assetsDir_; }
 
 private:
@@ -60,6 +64,7 @@ private:
     Analytics analytics_;
     Device device_;
     RawFiles rawFiles_;
+    SimulatedAdsService ads_;
     std::unique_ptr<Engine> engine_;
     SceneData* sceneData_ = nullptr;
 };

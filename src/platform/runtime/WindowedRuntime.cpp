@@ -16,6 +16,7 @@
 #include "platform/render/Window.hpp"
 #include "platform/runtime/FrameLoop.hpp"
 #include "platform/runtime/HapticVibration.hpp"
+#include "platform/ui/AdPlaceholders.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace engine {
@@ -93,6 +94,7 @@ bool WindowedRuntime::Start(const std::string& scene) {
     audio_ = &engine.AddSystem(
         std::make_unique<AudioSystem>(engine, OpenAudio(LogDiagnostics(log)), assets));
     ui_ = &engine.AddSystem(std::make_unique<UiSystem>(engine));
+    engine.AddSystem(std::make_unique<AdPlaceholders>(engine, core_.ads()));
     render_ = &engine.AddSystem(std::make_unique<RenderSystem>(
         engine, *backend_, assets / "icons", [this] { return window_->DrawableSize(); },
         LogDiagnostics(log)));
