@@ -4,6 +4,7 @@
 #include "platform/audio/SilentAudioBackend.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/runtime/FrameLoop.hpp"
+#include "platform/ui/AdPlaceholders.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace engine {
@@ -15,6 +16,7 @@ HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config)
         engine, std::make_unique<SilentAudioBackend>(LogDiagnostics(core_.log())),
         config.assetsDir));
     ui_ = &engine.AddSystem(std::make_unique<UiSystem>(engine));
+    adPlaceholders_ = &engine.AddSystem(std::make_unique<AdPlaceholders>(engine, core_.ads()));
 }
 
 bool HeadlessRuntime::Step() {

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class AdPlaceholders;
 class AudioSystem;
 class UiSystem;
 
@@ -32,6 +33,8 @@ public:
     Device& device() { return core_.device(); }
     RawFiles& rawFiles() { return core_.rawFiles(); }
     RuntimeCore& core() { return core_; }
+    SimulatedAdsService& ads() { return core_.ads(); }
+    AdPlaceholders& adPlaceholders() { return *adPlaceholders_; }
     UiSystem& ui() { return *ui_; }
     AudioSystem& audio() { return *audio_; }
     float FrameDelta() const { return frameDelta_; }
@@ -40,6 +43,7 @@ private:
     RuntimeCore core_;
     UiSystem* ui_;
     AudioSystem* audio_;
+    AdPlaceholders* adPlaceholders_;
     float frameDelta_;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
 #include "platform/services/RawFiles.hpp"
+#include "platform/services/SimulatedAdsService.hpp"
 
 namespace engine {
 
@@ -25,6 +26,8 @@ struct RuntimeConfig {
     std::uint64_t seed = Random::kDefaultSeed;
     float fixedDeltaTime = 1.0F / 60.0F;
     bool offline = false;
+    // Which ads the embedded provider has ready; none: the scene's provider settings decide.
+    std::optional<AdReadiness> adsReady;
     bool echoLogToStderr = true;
     // What Input reports as the platform; empty: the platform the game was built for.
     std::string platformName;
@@ -53,6 +56,7 @@ public:
     Device& device() { return device_; }
     RawFiles& rawFiles() { return rawFiles_; }
     InputTape& tape() { return tape_; }
+    SimulatedAdsService& ads() { return ads_; }
     const std::filesystem::path& AssetsDir() const { return assetsDir_; }
 
 private:
@@ -63,6 +67,7 @@ private:
     Device device_;
     RawFiles rawFiles_;
     InputTape tape_;
+    SimulatedAdsService ads_;
     std::unique_ptr<Engine> engine_;
     SceneData* sceneData_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "platform/runtime/FrameLoop.hpp"
 #include "platform/runtime/HapticVibration.hpp"
 #include "platform/runtime/SdlKeys.hpp"
+#include "platform/ui/AdPlaceholders.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace engine {
@@ -94,6 +95,7 @@ bool WindowedRuntime::Start(const std::string& scene) {
     audio_ = &engine.AddSystem(
         std::make_unique<AudioSystem>(engine, OpenAudio(LogDiagnostics(log)), assets));
     ui_ = &engine.AddSystem(std::make_unique<UiSystem>(engine));
+    engine.AddSystem(std::make_unique<AdPlaceholders>(engine, core_.ads()));
     render_ = &engine.AddSystem(std::make_unique<RenderSystem>(
         engine, *backend_, assets / "icons", [this] { return window_->DrawableSize(); },
         LogDiagnostics(log)));
