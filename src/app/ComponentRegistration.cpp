@@ -1,5 +1,6 @@
 #include "app/ComponentRegistration.hpp"
 
+#include "ads/MyAdsScript.hpp"
 #include "level/LevelBuilder.hpp"
 #include "level/MotionComponents.hpp"
 #include "platform/data/EngineComponents.hpp"
@@ -12,6 +13,8 @@
 #include "session/ScenesSharedInfo.hpp"
 #include "ui/LevelUI.hpp"
 #include "ui/LoseScreen.hpp"
+#include "ui/ProgressBar.hpp"
+#include "ui/Tutorial.hpp"
 #include "ui/WinScreen.hpp"
 
 void RegisterGameComponents() {
@@ -26,6 +29,9 @@ void RegisterGameComponents() {
     engine::RegisterComponent<ui::LevelUI>("LevelUI");
     engine::RegisterComponent<ui::LoseScreen>("LoseScreen");
     engine::RegisterComponent<ui::WinScreen>("WinScreen");
+    engine::RegisterComponent<ui::ProgressBar>("ProgressBar");
+    engine::RegisterComponent<ui::Tutorial>("Tutorial");
+    engine::RegisterComponent<ads::MyAdsScript>("MyAdsScript");
     engine::RegisterComponent<level::LevelBuilder>("LevelBuilder");
     level::RegisterLevelMotionComponents();
 }
