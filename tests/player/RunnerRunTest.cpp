@@ -26,11 +26,19 @@ TEST(RunnerRun, SwipeModeRunsTurnPointByTurnPointIntoThePan) {
     run.game().Step(30);
     EXPECT_TRUE(engine::SamePoint(run.Position(), start)) << "no swipe, no run";
 
+    engine::Transform& camera = run.camera().transform();
+    const engine::Vector3 offset = camera.Position() - start;
+    const engine::Quaternion view = camera.Rotation();
     for (int k = 0; k <= run.LastTurn(); ++k) {
         EXPECT_EQ(run.player().curTurn, k);
         EXPECT_TRUE(run.camera().player) << "the camera follows until the last run begins";
+        EXPECT_TRUE(engine::SamePoint(camera.Position(), run.Position() + offset));
+        EXPECT_EQ(camera.Rotation(), view);
         EXPECT_EQ(Direction(run), 0);
         run.SwipeRight();
+        if (k == 0) {
+            EXPECT_EQ(Direction(run), 1) << "the first run heads up the screen, +x and +z";
+        }
         EXPECT_NE(Direction(run), 0);
         EXPECT_EQ(static_cast<bool>(run.camera().player), k < run.LastTurn())
             << "the swipe of the last segment starts the finish shot, segment " << k;
