@@ -6,12 +6,15 @@
 #include "editor/GridManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/services/Log.hpp"
+#include "presentation/CameraMovement.hpp"
 
 namespace editor {
 
 void CreatorUI::Reflect(engine::TypeBuilder<CreatorUI>& type) {
     type.Field("inputField", &CreatorUI::inputField)
         .Field("selectionField", &CreatorUI::selectionField)
+        .Field("plus", &CreatorUI::plus)
+        .Field("minus", &CreatorUI::minus)
         .Field("save", &CreatorUI::save)
         .Field("selectStartPoint", &CreatorUI::selectStartPoint)
         .Field("overrideToggle", &CreatorUI::overrideToggle)
@@ -21,6 +24,23 @@ void CreatorUI::Reflect(engine::TypeBuilder<CreatorUI>& type) {
 }
 
 void CreatorUI::Initialize() {
+    if (auto* zoom = engine().FindFirst<presentation::CameraMovement>()) {
+        const engine::Ref<presentation::CameraMovement> camera(zoom);
+        if (plus) {
+            plus->clicked.Subscribe(*this, [camera] {
+                if (camera) {
+                    camera->ZoomIn();
+                }
+            });
+        }
+        if (minus) {
+            minus->clicked.Subscribe(*this, [camera] {
+                if (camera) {
+                    camera->ZoomOut();
+                }
+            });
+        }
+    }
     if (save) {
         save->clicked.Subscribe(*this, [this] { Save(); });
     }

@@ -11,12 +11,15 @@
 
 namespace editor {
 
-// The editor's save dialogue: Save arms the picking of the start tile and opens the level panel,
-// where a level number and whether it may overwrite an existing level are entered.
+// The editor's zoom buttons (the camera's zoom steps) and its save dialogue: Save arms the picking
+// of the start tile and opens the level panel, where a level number and whether it may overwrite an
+// existing level are entered.
 class CreatorUI : public engine::Component {
 public:
     engine::Ref<engine::InputField> inputField;
     engine::Ref<engine::GameObject> selectionField;
+    engine::Ref<engine::Button> plus;
+    engine::Ref<engine::Button> minus;
     engine::Ref<engine::Button> save;
     engine::Ref<engine::Text> selectStartPoint;
     engine::Ref<engine::Toggle> overrideToggle;

@@ -90,11 +90,11 @@ void FigureBrowser::AddFigure() {
                 cell != nullptr && cell->IsMarked();
         }
     }
-    const FigurePoint start{grid_->startIndex.x, grid_->startIndex.y};
-    const auto traced = grid_->StartPicked() ? TracePath(marks, start)
-                                             : std::variant<Figure, std::string>(std::string(
-                                                   "No start tile: press Save, then click the "
-                                                   "first tile of the drawing"));
+    const auto start =
+        grid_->StartPicked()
+            ? std::optional<FigurePoint>(FigurePoint{grid_->startIndex.x, grid_->startIndex.y})
+            : std::nullopt;
+    const auto traced = TracePath(marks, start);
     if (const auto* refusal = std::get_if<std::string>(&traced)) {
         engine().log().Warning("figure not added: " + *refusal);
         Say(*refusal);

@@ -22,7 +22,8 @@ bool At(const MarkGrid& grid, FigurePoint point) {
 
 }  // namespace
 
-std::variant<Figure, std::string> TracePath(const MarkGrid& marks, FigurePoint start) {
+std::variant<Figure, std::string> TracePath(const MarkGrid& marks,
+                                            std::optional<FigurePoint> picked) {
     std::size_t marked = 0;
     for (const auto& column : marks) {
         for (const bool mark : column) {
@@ -32,6 +33,10 @@ std::variant<Figure, std::string> TracePath(const MarkGrid& marks, FigurePoint s
     if (marked == 0) {
         return std::string("Nothing is drawn: mark tiles with the left mouse button first");
     }
+    if (!picked) {
+        return std::string("No start tile: press Save, then click the first tile of the drawing");
+    }
+    const FigurePoint start = *picked;
     if (!At(marks, start)) {
         return "The start tile " + TileName(start) +
                " is not marked: press Save, then click the first tile of the drawing";

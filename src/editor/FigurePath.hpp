@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,6 +14,7 @@ using MarkGrid = std::vector<std::vector<bool>>;
 
 // The marked tiles walked from `start` to the end of the line they form, one neighbouring
 // (left, right, up, down) marked tile at a time; or why they do not form one such line.
-std::variant<Figure, std::string> TracePath(const MarkGrid& marks, FigurePoint start);
+std::variant<Figure, std::string> TracePath(const MarkGrid& marks,
+                                            std::optional<FigurePoint> start);
 
 }  // namespace editor
