@@ -1,12 +1,12 @@
 #include "app/ComponentRegistration.hpp"
 
+#include "ads/MyAdsScript.hpp"
 #include "editor/CellForDrawing.hpp"
 #include "editor/CreatePictures.hpp"
 #include "editor/CreatorUI.hpp"
 #include "editor/EditorLayout.hpp"
 #include "editor/FigureBrowser.hpp"
 #include "editor/GridManager.hpp"
-#include "ads/MyAdsScript.hpp"
 #include "level/LevelBuilder.hpp"
 #include "level/MotionComponents.hpp"
 #include "platform/data/EngineComponents.hpp"

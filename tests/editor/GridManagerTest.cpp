@@ -28,6 +28,7 @@ protected:
         EXPECT_TRUE(errors.empty());
         grid_->playerSize = {2.0F, 3.0F, 1.0F};
         grid_->borderSizeForGrid = 1;
+        game_.runtime().log().Clear();  // what the menu scene logged at start
     }
 
     std::vector<engine::GameObject*> Pieces(const std::string& tag) const {
