@@ -21,8 +21,11 @@ void EditorLayout::Update() {
 void EditorLayout::LayOut(engine::Vector2 screen) {
     const bool landscape = screen.x > screen.y;
     if (canvas) {
-        // The shorter side follows the window, so buttons keep one size in both shapes.
-        canvas->match = landscape ? engine::CanvasMatch::height : engine::CanvasMatch::width;
+        // The panel's rows are laid out for the reference height, so the canvas follows the
+        // window's height; only a window narrower than 9:16 follows its width, so that the
+        // rows keep their full width there.
+        const bool narrow = screen.y * 9.0F > screen.x * 16.0F;
+        canvas->match = narrow ? engine::CanvasMatch::width : engine::CanvasMatch::height;
     }
     if (panel) {
         panel->anchorMin = landscape ? glm::vec2(1.0F - panelShare, 0.0F) : glm::vec2(0.0F);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.hpp"
+#include "editor/CreatorUI.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -54,6 +55,15 @@ TEST_P(EditorWindow, GridFillsThePartThePanelLeavesFree) {
     EXPECT_NEAR(panel.position.y, c.panel.position.y, 0.5F);
     EXPECT_NEAR(panel.size.x, c.panel.size.x, 0.5F);
     EXPECT_NEAR(panel.size.y, c.panel.size.y, 0.5F);
+
+    // The level panel opens below the buttons and still fits inside the tool panel.
+    scene.game().engine().FindFirst<editor::CreatorUI>()->Save();
+    scene.game().Step();
+    const engine::PixelRect& level =
+        scene.Object("Canvas/Panel/LevelPanel").GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_GE(level.position.y, panel.position.y - 0.5F);
+    EXPECT_LE(level.Max().y, panel.Max().y + 0.5F);
+    EXPECT_GT(level.size.y, 0.0F);
 }
 
 INSTANTIATE_TEST_SUITE_P(
