@@ -96,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Brackets", "[[0,0],[0,1],[1,1]]", {kCorner}},
         FormatCase{"TabsAndRuns", "\t0,,0 ,  0\t1 [1] {1}", {kCorner}},
         FormatCase{"OddCount", "1 2 3", {{{1, 2}}}, 1},
+        FormatCase{"UnpairedLastTokenIsNeverRead", "1 2 x", {{{1, 2}}}, 1},
         FormatCase{"Negative", "-1, 5", {{{-1, 5}}}},
         FormatCase{"Extremes", "+7 -2147483648 2147483647 0", {{{7, INT_MIN}, {INT_MAX, 0}}}},
         FormatCase{"BlankLineBetween", "0 0\n\n1 1\n", {{{0, 0}}, {}, {{1, 1}}}},
