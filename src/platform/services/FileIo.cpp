@@ -146,14 +146,15 @@ FileResult StreamInto(int fd, const std::filesystem::path& path, const StreamWri
     return FileResult::Success();
 }
 
-using DescriptorWriter = std::function<FileResult(int fd)>;
+// Writes the new contents into the open temporary file.
+using DescriptorWriter = std::function<FileResult(int fd, const std::filesystem::path& temporary)>;
 
 FileResult WriteAndSync(const std::filesystem::path& temporary, const DescriptorWriter& write) {
     Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!file.Valid()) {
         return SystemFailure("cannot create", temporary);
     }
-    if (FileResult written = write(file.Get()); !written) {
+    if (FileResult written = write(file.Get(), temporary); !written) {
         return written;
     }
     if (::fsync(file.Get()) != 0) {
@@ -222,13 +223,15 @@ FileBytes ReadFileBytes(const std::filesystem::path& path) {
 }
 
 FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
-    return ReplaceAtomically(
-        path, [&](int fd) { return WriteAll(fd, contents, TemporaryPathFor(path)); });
+    return ReplaceAtomically(path, [&](int fd, const std::filesystem::path& temporary) {
+        return WriteAll(fd, contents, temporary);
+    });
 }
 
 FileResult WriteStreamAtomically(const std::filesystem::path& path, const StreamWriter& write) {
-    return ReplaceAtomically(path,
-                             [&](int fd) { return StreamInto(fd, TemporaryPathFor(path), write); });
+    return ReplaceAtomically(path, [&](int fd, const std::filesystem::path& temporary) {
+        return StreamInto(fd, temporary, write);
+    });
 }
 
 FileResult CreateOrTruncateFile(const std::filesystem::path& path) {
