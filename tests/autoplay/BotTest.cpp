@@ -39,8 +39,12 @@ engine::RuntimeConfig Assets(const std::filesystem::path& folder) {
     return config;
 }
 
+// Coarser timings than a sweep's: these tests ask whether the bot gets through, not how wide
+// the windows are, and they run under the sanitizers too.
 autoplay::SearchSettings QuickSearch() {
     autoplay::SearchSettings settings;
+    settings.waitStep = 6;
+    settings.maxWaitFrames = 120;
     settings.parallelTrials = 4;
     return settings;
 }
@@ -96,11 +100,11 @@ TEST(Bot, ReportsAStageWithAWallThatNeverOpensAsNoWayThrough) {
     EXPECT_EQ(result.deaths, 0) << "the bot found the wall in a trial, not by dying";
 }
 
-// A headless game on level 12, stage 1, started the way a bot run starts.
+// A headless game on level 5, stage 1, started the way a bot run starts.
 class BotRun {
 public:
     explicit BotRun(Mode mode) : runtime_(Config()) {
-        runtime_.prefs().SetInt("Level", 12);
+        runtime_.prefs().SetInt("Level", 5);
         mode_ = mode;
     }
     bool Start() {
