@@ -96,11 +96,13 @@ templates["ring"] = road_block("Ring", True, [
     obj("Spinner", pos=[0, 1.1, 0], components=[{"type": "Rotation", "speed": 90, "axis": "Y"}],
         children=[obj("Rim", children=hoop_colliders(0.5, 16, 0.12, PURPLE))])])
 
+# Presses come up to three in a row, each on its own clock; a short slam and a long rest keep
+# moments when all of them are up coming often enough to time a run through.
 templates["press"] = road_block("Press", True, [
     obj("Head", pos=[0, 2.0, 0],
         components=[{"type": "Movement", "startPos": "UP", "height": 1.3,
-                     "timeToFall": [0.25, 0.3], "timeToRaise": [0.8, 1.0],
-                     "timeToWaitUp": [0.9, 1.4], "timeToWaitDown": [0.4, 0.6]}],
+                     "timeToFall": [0.25, 0.3], "timeToRaise": [0.5, 0.6],
+                     "timeToWaitUp": [1.4, 1.8], "timeToWaitDown": [0.25, 0.35]}],
         children=[obj("Plate", scale=[0.95, 0.3, 0.95], tag="Ground",
                       components=[mesh("roundedBox", ORANGE, shadow=True), box([1, 1, 1])]),
                   obj("Rod", pos=[0, 0.9, 0], scale=[0.15, 1.5, 0.15], components=[mesh("cylinder", STEEL)])])])

@@ -91,12 +91,12 @@ engine::RuntimeConfig BotConfig(engine::RuntimeConfig config) {
     return config;
 }
 
-bool StartBotRun(engine::RuntimeCore& core, const engine::RunOptions& options,
-                 const AutoplayRequest& bot) {
+template <class Runtime>
+bool StartBotRun(Runtime& runtime, const engine::RunOptions& options, const AutoplayRequest& bot) {
     if (bot.level) {
-        core.prefs().SetInt("Level", *bot.level);
+        runtime.core().prefs().SetInt("Level", *bot.level);
     }
-    if (!core.Start(options.scene.empty() ? "level" : options.scene)) {
+    if (!runtime.Start(options.scene.empty() ? "level" : options.scene)) {
         return false;
     }
     autoplay::PrepareSession(*bot.play, bot.stage);
@@ -119,7 +119,7 @@ int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot) {
         return 2;
     }
     if (bot.play) {
-        if (!StartBotRun(runtime.core(), options, bot)) {
+        if (!StartBotRun(runtime, options, bot)) {
             return 2;
         }
         PlayWithBot(runtime, *bot.play);
@@ -173,7 +173,7 @@ int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::ti
     if (!SetUpTape(options, runtime.core(), recording)) {
         return 2;
     }
-    if (bot.play ? !StartBotRun(runtime.core(), options, bot) : !runtime.Start(options.scene)) {
+    if (bot.play ? !StartBotRun(runtime, options, bot) : !runtime.Start(options.scene)) {
         return 2;
     }
     runtime.Run(options.frames);
