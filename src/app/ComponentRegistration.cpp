@@ -7,6 +7,7 @@
 #include "player/InputReader.hpp"
 #include "player/PlayerMovement.hpp"
 #include "player/SwipeDetector.hpp"
+#include "presentation/BriefEffect.hpp"
 #include "presentation/CameraMovement.hpp"
 #include "presentation/Salut.hpp"
 #include "session/ScenesSharedInfo.hpp"
@@ -21,6 +22,7 @@ void RegisterGameComponents() {
     engine::RegisterComponent<session::ScenesSharedInfo>("ScenesSharedInfo");
     engine::RegisterComponent<player::PlayerMovement>("PlayerMovement");
     engine::RegisterComponent<player::InputReader>("InputReader");
+    engine::RegisterComponent<presentation::BriefEffect>("BriefEffect");
     engine::RegisterComponent<presentation::CameraMovement>("CameraMovement");
     engine::RegisterComponent<player::SwipeDetector>("SwipeDetector");
     engine::RegisterComponent<presentation::Salut>("Salut");

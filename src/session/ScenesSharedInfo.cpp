@@ -8,6 +8,8 @@
 #include "platform/services/Analytics.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
+#include "player/InputReader.hpp"
+#include "player/PlayerMovement.hpp"
 #include "ui/LoseScreen.hpp"
 
 namespace session {
@@ -29,6 +31,7 @@ void ScenesSharedInfo::Reflect(engine::TypeBuilder<ScenesSharedInfo>& type) {
         .Field("levelIntervalToShowIterstitial", &ScenesSharedInfo::levelIntervalToShowIterstitial,
                engine::AtLeast(0))
         .Field("losesToSkipLevel", &ScenesSharedInfo::losesToSkipLevel, engine::AtLeast(0))
+        .Operation("AssignInputType", &ScenesSharedInfo::AssignInputType)
         .Operation("Respawn", &ScenesSharedInfo::Respawn)
         .Operation("ReloadLevel", &ScenesSharedInfo::ReloadLevel)
         .Operation("ResetFirstInterstitial", &ScenesSharedInfo::ResetFirstInterstitial)
@@ -113,6 +116,15 @@ std::shared_ptr<std::vector<levelgen::DIRECTIONS>> ScenesSharedInfo::GetDirectio
 
 std::shared_ptr<std::vector<levelgen::OBSTACLE_TYPES>> ScenesSharedInfo::GetObstacleTypes() const {
     return Slot<levelgen::OBSTACLE_TYPES>(obstacleTypes, nullptr);
+}
+
+void ScenesSharedInfo::AssignInputType() {
+    if (auto* reader = engine().FindFirst<player::InputReader>()) {
+        reader->InputType(inputType);
+    }
+    if (auto* movement = engine().FindFirst<player::PlayerMovement>()) {
+        movement->InputType(inputType);
+    }
 }
 
 int ScenesSharedInfo::GetDifficulty() const {

@@ -73,6 +73,8 @@ public:
     int GetDifficulty() const;
 
     void InputType(InputTypes type) { inputType = type; }
+    // Hands the run's input mode to the level's input reader and runner.
+    void AssignInputType();
     bool LevelEndedSoon() const { return levelEndedSoon; }
     int LastLevelColorChanged() const { return lastLevelColorChanged; }
     void LastLevelColorChanged(int level) { lastLevelColorChanged = level; }

@@ -25,7 +25,8 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
     if (config.adsReady) {
         ads_.FixReadiness(*config.adsReady);
     }
-    engine_ = std::make_unique<Engine>(Services{log_, *prefs_, analytics_, device_, rawFiles_, ads_});
+    engine_ =
+        std::make_unique<Engine>(Services{log_, *prefs_, analytics_, device_, rawFiles_, ads_});
     engine_->random().Seed(config.seed);
     analytics_.SetClock([this] { return engine_->time().GameTime(); });
     sceneData_ = &engine_->AddSystem(std::make_unique<SceneData>(*engine_, config.assetsDir));

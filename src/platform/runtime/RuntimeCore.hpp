@@ -9,6 +9,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/data/SceneData.hpp"
 #include "platform/diagnostics/DiagnosticSink.hpp"
+#include "platform/runtime/InputTape.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/Device.hpp"
 #include "platform/services/Log.hpp"
@@ -54,6 +55,7 @@ public:
     Analytics& analytics() { return analytics_; }
     Device& device() { return device_; }
     RawFiles& rawFiles() { return rawFiles_; }
+    InputTape& tape() { return tape_; }
     SimulatedAdsService& ads() { return ads_; }
     const std::filesystem::path& AssetsDir() const { return assetsDir_; }
 
@@ -64,6 +66,7 @@ private:
     Analytics analytics_;
     Device device_;
     RawFiles rawFiles_;
+    InputTape tape_;
     SimulatedAdsService ads_;
     std::unique_ptr<Engine> engine_;
     SceneData* sceneData_ = nullptr;

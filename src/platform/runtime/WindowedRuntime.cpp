@@ -16,6 +16,7 @@
 #include "platform/render/Window.hpp"
 #include "platform/runtime/FrameLoop.hpp"
 #include "platform/runtime/HapticVibration.hpp"
+#include "platform/runtime/SdlKeys.hpp"
 #include "platform/ui/AdPlaceholders.hpp"
 #include "platform/ui/UiSystem.hpp"
 
@@ -122,7 +123,12 @@ void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
         const bool first = engine.time().FrameCount() == 0;
         const float delta =
             first ? 1.0F / 60.0F : std::min(static_cast<float>(seconds), config_.maxFrameDelta);
-        RunFrame(engine, delta);
+        const std::optional<float> taped = core_.tape().BeginFrame(*input_, delta);
+        if (!taped) {
+            break;
+        }
+        RunFrame(engine, *taped);
+        core_.tape().EndFrame(*input_);
         window_->Swap();
         if (first) {
             figures_.SetFirstFrameSeconds(
@@ -171,6 +177,13 @@ bool WindowedRuntime::PollEvents() {
                            event.key.keysym.sym == SDLK_KP_ENTER) {
                     ui_->Submit();
                 }
+                // Letters typed into a focused field are text, not steering.
+                if (!textInput_) {
+                    HandleKeyEvent(event, *input_);
+                }
+                break;
+            case SDL_KEYUP:
+                HandleKeyEvent(event, *input_);
                 break;
             default:
                 pointer_.Handle(event, windowSize, drawableSize);
