@@ -8,6 +8,7 @@
 #include "platform/services/Analytics.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
+#include "player/PlayerMovement.hpp"
 #include "player/InputReader.hpp"
 #include "player/PlayerMovement.hpp"
 #include "ui/LoseScreen.hpp"
@@ -203,6 +204,9 @@ void ScenesSharedInfo::DeactivateLoseScreen() {
 
 void ScenesSharedInfo::Respawn() {
     dead = false;
+    if (auto* runner = engine().FindFirst<player::PlayerMovement>()) {
+        runner->Respawn();
+    }
     engine().analytics().DesignEvent("ClickOnRespawn");
 }
 
