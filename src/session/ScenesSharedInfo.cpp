@@ -8,7 +8,6 @@
 #include "platform/services/Analytics.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
-#include "player/PlayerMovement.hpp"
 #include "player/InputReader.hpp"
 #include "player/PlayerMovement.hpp"
 #include "ui/LoseScreen.hpp"

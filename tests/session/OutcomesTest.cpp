@@ -84,8 +84,7 @@ TEST_F(Outcomes, ThreeFinishesFromStageOneOfLevelFourCompleteTheLevel) {
     EXPECT_EQ(game().prefs().GetInt("Level", 0), 5);
     EXPECT_TRUE(CacheEmpty());
     EXPECT_FALSE(Session().levelLoaded);
-    const AnalyticsEvent* complete =
-        FindEvent(game(), AnalyticsEventType::Progression, "0004");
+    const AnalyticsEvent* complete = FindEvent(game(), AnalyticsEventType::Progression, "0004");
     ASSERT_NE(complete, nullptr);
     EXPECT_EQ(complete->status, engine::ProgressionStatus::Complete);
     EXPECT_EQ(complete->score, 0);
@@ -166,7 +165,8 @@ TEST_F(Outcomes, LoadLevelFromTheMenuLoadsTwiceAndTheSecondVisitRebuildsTheFirst
     // From inside a frame, the way the menu's play button calls it.
     Session().Invoke("LoadLevel", 0.0F);
     menuGame.Step();
-    const engine::Ref<level::LevelBuilder> first = menuGame.engine().FindFirst<level::LevelBuilder>();
+    const engine::Ref<level::LevelBuilder> first =
+        menuGame.engine().FindFirst<level::LevelBuilder>();
     ASSERT_TRUE(first);
     menuGame.Step();
     EXPECT_FALSE(first);

@@ -69,9 +69,9 @@ TEST_F(Hud, TheProgressBarCountsBlocksOfAThirtyBlockRoadInWholeTens) {
         int percent;
         float fill;
     };
-    const std::vector<Case> cases = {{7, 20, 7.0F / 30.0F},  {15, 50, 0.5F},
+    const std::vector<Case> cases = {{7, 20, 7.0F / 30.0F},   {15, 50, 0.5F},
                                      {17, 50, 17.0F / 30.0F}, {18, 60, 0.6F},
-                                     {30, 100, 1.0F},          {33, 110, 1.0F}};
+                                     {30, 100, 1.0F},         {33, 110, 1.0F}};
     for (const Case& c : cases) {
         PassBlocks(c.passed - bar.curPercent);
         EXPECT_EQ(bar.percent, c.percent) << c.passed << " blocks";
@@ -90,7 +90,8 @@ TEST_F(Hud, HidingLeavesTheLabelAndTheBarOff) {
 
 TEST_F(Hud, TheCornerButtonsZoomRestartAndGoToTheMenu) {
     Play(2);
-    auto& camera = *Find<presentation::CameraMovement>().gameObject().GetComponent<engine::Camera>();
+    auto& camera =
+        *Find<presentation::CameraMovement>().gameObject().GetComponent<engine::Camera>();
     const float start = camera.halfHeight;
     game.TapOn(HudChild("ZoomOutButton"));
     EXPECT_FLOAT_EQ(camera.halfHeight, start + 10.0F);
@@ -167,7 +168,8 @@ protected:
         assets.Write("scenes/hud.json", R"({"name": "hud", "objects": [
             {"name": "Camera", "components": [{"type": "Camera", "halfHeight": 25},
                                               {"type": "CameraMovement"}]},
-            {"name": "Markers", "children": [)" + markers + R"(]},
+            {"name": "Markers", "children": [)" +
+                                            markers + R"(]},
             {"name": "HUD", "components": [{"type": "Canvas"},
               {"type": "LevelUI", "buttonChildNumber": 0,
                "stageMarkers": ["Markers/M1", "Markers/M2", "Markers/M3", "Markers/M4",
