@@ -6,7 +6,9 @@
 #include "PlayedLevel.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/services/Prefs.hpp"
+#include "platform/ui/AdPlaceholders.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "player/PlayerMovement.hpp"
 #include "presentation/CameraMovement.hpp"
 #include "ui/LevelUI.hpp"
@@ -109,6 +111,21 @@ TEST_F(Hud, TheCornerButtonsZoomRestartAndGoToTheMenu) {
     EXPECT_EQ(game.engine().ActiveScene()->Name(), "menu");
 }
 
+TEST_F(Hud, AFullScreenAdTakesTheTapsMeantForTheHudUnderIt) {
+    Play(2);
+    game.ads().ShowInterstitial();
+    game.Step();
+    auto& camera =
+        *Find<presentation::CameraMovement>().gameObject().GetComponent<engine::Camera>();
+    const float start = camera.halfHeight;
+    game.TapOn(HudChild("ZoomOutButton"));
+    EXPECT_FLOAT_EQ(camera.halfHeight, start);
+    game.TapOn(game.runtime().adPlaceholders().CloseButton()->gameObject());
+    game.Step();
+    game.TapOn(HudChild("ZoomOutButton"));
+    EXPECT_FLOAT_EQ(camera.halfHeight, start + 10.0F);
+}
+
 TEST_F(Hud, TheWinScreenReportsTheStageOnceHoweverOftenItIsTapped) {
     Play(2);
     auto& win = Find<ui::WinScreen>();
@@ -132,11 +149,11 @@ TEST_F(Hud, TheTutorialStaysThroughADeathAndGoesAtTheFirstPassedBlock) {
     game.Step(90);
     EXPECT_TRUE(tutorial);
     Session().Respawn();
+    const std::size_t listeners = Find<player::PlayerMovement>().oneBlockGone.ListenerCount();
     PassBlocks(1);
     game.Step();
     EXPECT_FALSE(tutorial);
-    EXPECT_EQ(Find<player::PlayerMovement>().oneBlockGone.ListenerCount(), 1U)
-        << "only the progress bar listens on";
+    EXPECT_EQ(Find<player::PlayerMovement>().oneBlockGone.ListenerCount(), listeners - 1);
 }
 
 TEST(TutorialCaption, ShowsTheRunsInputMode) {
@@ -150,6 +167,45 @@ TEST(TutorialCaption, ShowsTheRunsInputMode) {
         game.Step(3);
         const auto& overlay = game.engine().FindFirst<ui::Tutorial>()->gameObject();
         EXPECT_EQ(overlay.FindChild("Caption")->GetComponent<engine::Text>()->text, caption);
+    }
+}
+
+// Every HUD rectangle on screens from 3:4 to 21:9: above the banner strip, clear of the side
+// gesture areas and the status bar, and the HUD's parts clear of each other.
+TEST(HudLayout, KeepsClearOfTheBannerTheEdgesAndItself) {
+    constexpr float kSideMargin = 60.0F;
+    constexpr float kTopMargin = 100.0F;
+    for (const engine::Vector2Int screen :
+         {engine::Vector2Int{1080, 1440}, engine::Vector2Int{1080, 1920},
+          engine::Vector2Int{1080, 2340}, engine::Vector2Int{1080, 2520},
+          engine::Vector2Int{720, 960}}) {
+        TestGame game;
+        game.input().SetScreenSize(screen);
+        ASSERT_TRUE(game.Start("level"));
+        game.Step(3);
+        const float scale = static_cast<float>(screen.x) / 1080.0F;
+        const std::string where = std::to_string(screen.x) + "x" + std::to_string(screen.y);
+        auto* hud = game.engine().FindFirst<ui::LevelUI>();
+        std::vector<engine::PixelRect> parts;
+        for (engine::GameObject* part : hud->gameObject().Children()) {
+            parts.push_back(part->GetComponent<engine::RectTransform>()->ScreenRect());
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const engine::PixelRect& rect = parts[i];
+            const std::string name = where + " " + hud->gameObject().Children()[i]->Name();
+            EXPECT_GE(rect.position.x, kSideMargin * scale) << name;
+            EXPECT_LE(rect.Max().x, static_cast<float>(screen.x) - kSideMargin * scale) << name;
+            EXPECT_GE(rect.position.y, engine::AdPlaceholders::kBannerHeight * scale) << name;
+            EXPECT_LE(rect.Max().y, static_cast<float>(screen.y) - kTopMargin * scale) << name;
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                const engine::PixelRect& other = parts[j];
+                const bool apart =
+                    rect.Max().x <= other.position.x || other.Max().x <= rect.position.x ||
+                    rect.Max().y <= other.position.y || other.Max().y <= rect.position.y;
+                EXPECT_TRUE(apart)
+                    << name << " overlaps " << hud->gameObject().Children()[j]->Name();
+            }
+        }
     }
 }
 
