@@ -40,7 +40,8 @@ def obj(name, pos=None, scale=None, euler=None, tag=None, components=None, child
 
 def road_block(name, obstacle, extra_children, block_color=SAND):
     # A road block of unit size: the player's "Break" volume sits on top of it, reaching up to
-    # 0.9 so that the runner standing at 1.1 overlaps it with any radius above 0.2.
+    # 0.9, above the bottom of the runner's sphere (radius 0.32 about 1.1), so the runner always
+    # passes through it.
     return obj(name, components=[mesh("roundedBox", block_color), box([1, 1, 1]),
                                  {"type": "Falling", "isObstacle": obstacle},
                                  {"type": "Ground", "trigger": name + "/Break", "isMoving": False}],
