@@ -177,6 +177,20 @@ TEST_F(AdPolicy, TheHandlersListenExactlyWhileTheScriptIsEnabled) {
     EXPECT_EQ(Logged(game, "Rewarded ad was skipped. The user should NOT be rewarded."), 1);
 }
 
+TEST(AdsAppKey, AKeyThatIsNotEightHexDigitsIsNamedInTheLog) {
+    testing_support::TempFolder assets;
+    assets.Write("scenes/build.json", R"({"scenes": ["menu"]})");
+    assets.Write("scenes/menu.json", R"({"name": "menu", "objects": [{"name": "Ads",
+        "components": [{"type": "MyAdsScript", "appKey": "12345xyz"}]}]})");
+    TestGame game(assets.Path());
+    ASSERT_TRUE(game.Start());
+    game.Step();
+    EXPECT_TRUE(
+        game.Logged("Ads: MyAdsScript: appKey \"12345xyz\" is not 8 hexadecimal characters"));
+    EXPECT_TRUE(game.ads().IsInitialized());
+    EXPECT_TRUE(game.ads().IsBannerShown());
+}
+
 // Interstitials the session asks for, in real level scenes after the first 30 s of the game.
 class SessionInterstitials : public ::testing::Test {
 protected:
