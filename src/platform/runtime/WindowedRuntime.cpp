@@ -214,7 +214,10 @@ void WindowedRuntime::Resume() {
         return;
     }
     paused_ = false;
-    audio_->ResumeAll();
+    // A full-screen ad that is still up keeps holding the sounds back.
+    if (!core_.engine().GamePaused()) {
+        audio_->ResumeAll();
+    }
     // The time away is not game time.
     lastFrame_ = SDL_GetPerformanceCounter();
     core_.log().Info("resumed");
