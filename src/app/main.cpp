@@ -28,8 +28,8 @@ engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
 }
 
 int Finish(engine::Engine& engine, const engine::RunOptions& options) {
-    if (options.dumpScene) {
-        engine::WriteSceneDump(engine, *options.dumpScene);
+    if (options.dumpScene && !engine::WriteSceneDump(engine, *options.dumpScene)) {
+        return 2;
     }
     return engine.Failed() ? 2 : 0;
 }

@@ -15,11 +15,19 @@ std::string FormatLine(LogLevel level, std::string_view text) {
     line += '[';
     line += LogLevelName(level);
     line += "] ";
+    // Control bytes (from a corrupt file, say) are written as \xNN: raw, they could clear or
+    // retitle the terminal the log is read in.
+    constexpr std::string_view kHex = "0123456789abcdef";
     for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
         if (c == '\n') {
             line += "\\n";
         } else if (c == '\r') {
             line += "\\r";
+        } else if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+            line += "\\x";
+            line += kHex[byte >> 4];
+            line += kHex[byte & 0x0F];
         } else {
             line += c;
         }

@@ -23,7 +23,7 @@ struct LogLine {
 // The game's log. Every entry is kept in memory (tests assert on the exact text), echoed to
 // stderr unless silenced, and appended to a file once one is open. An entry whose text spans
 // several lines stays one entry; on stderr and in the file its line breaks are written as \n
-// and \r, so one entry is always one line there.
+// and \r and other control bytes as \xNN, so one entry is always one plain line there.
 class Log {
 public:
     void Info(std::string_view text) { Write(LogLevel::Info, text); }
