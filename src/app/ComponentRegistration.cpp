@@ -2,7 +2,7 @@
 
 #include "level/LevelBuilder.hpp"
 #include "level/MotionComponents.hpp"
-#include "platform/data/EngineComponents.hpp"
+#include "platform/runtime/EngineComponents.hpp"
 #include "player/InputReader.hpp"
 #include "player/PlayerMovement.hpp"
 #include "presentation/Salut.hpp"
