@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+#include "TestGame.hpp"
+#include "app/ComponentRegistration.hpp"
+#include "autoplay/Bot.hpp"
+#include "autoplay/StagePlay.hpp"
+
+#include "platform/data/SceneDump.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/InputRecording.hpp"
+#include "platform/runtime/HeadlessRuntime.hpp"
+#include "platform/runtime/InputTape.hpp"
+
+namespace autoplay {
+
+void PrintTo(const StageJob& job, std::ostream* out) {
+    *out << "level " << job.level << " stage " << job.stage << " " << ModeName(job.mode);
+}
+
+}  // namespace autoplay
+
+namespace {
+
+using autoplay::Mode;
+using autoplay::Outcome;
+using autoplay::StageJob;
+
+engine::RuntimeConfig Assets(const std::filesystem::path& folder) {
+    RegisterGameComponents();
+    engine::RuntimeConfig config;
+    config.assetsDir = folder;
+    return config;
+}
+
+autoplay::SearchSettings QuickSearch() {
+    autoplay::SearchSettings settings;
+    settings.parallelTrials = 4;
+    return settings;
+}
+
+class BotSample : public ::testing::TestWithParam<StageJob> {};
+
+// Stages from the first level to the hardest obstacle mixes, in both modes: the bot gets the
+// runner into the pan without a death, through the keys a player presses.
+TEST_P(BotSample, GetsThroughTheStageAlive) {
+    const autoplay::StageResult result =
+        autoplay::PlayJob(Assets(testing_support::ShippedAssets()), GetParam(), QuickSearch());
+    EXPECT_EQ(autoplay::OutcomeName(result.outcome), "won");
+    EXPECT_EQ(result.deaths, 0);
+    EXPECT_GT(result.frames, 0);
+    EXPECT_FALSE(result.windows.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, BotSample,
+    ::testing::Values(StageJob{1, 1, Mode::Swipe}, StageJob{1, 1, Mode::Hold},
+                      StageJob{5, 2, Mode::Swipe}, StageJob{5, 2, Mode::Hold},
+                      StageJob{12, 3, Mode::Swipe}, StageJob{12, 3, Mode::Hold},
+                      StageJob{40, 1, Mode::Swipe}, StageJob{40, 1, Mode::Hold},
+                      StageJob{100, 2, Mode::Swipe}, StageJob{100, 2, Mode::Hold}),
+    [](const ::testing::TestParamInfo<StageJob>& info) {
+        return "level" + std::to_string(info.param.level) + "stage" +
+               std::to_string(info.param.stage) + std::string(autoplay::ModeName(info.param.mode));
+    });
+
+// A wall across the road that never opens: every obstacle of the level is one. The bot says the
+// stage has no way through instead of pretending to win it.
+TEST(Bot, ReportsAStageWithAWallThatNeverOpensAsNoWayThrough) {
+    testing_support::TempFolder assets;
+    std::filesystem::copy(testing_support::ShippedAssets(), assets.Path(),
+                          std::filesystem::copy_options::recursive);
+    const std::string wall = R"({"name": "Wall", "components": [
+        {"type": "BoxCollider", "size": [1, 1, 1]}, {"type": "Falling", "isObstacle": true},
+        {"type": "Ground", "trigger": "Wall/Break", "isMoving": false}],
+      "children": [
+        {"name": "Break", "tag": "Break", "position": [0, 0.6, 0],
+         "components": [{"type": "BoxCollider", "size": [0.9, 0.3, 0.9], "isTrigger": true}]},
+        {"name": "Stone", "tag": "Ground", "position": [0, 1.1, 0],
+         "components": [{"type": "BoxCollider", "size": [1, 1.2, 1]}]}]})";
+    for (const char* kind :
+         {"moving_block", "spikes", "knives", "ring", "press", "falling_block", "ring_scaling"}) {
+        assets.Write(std::string("templates/") + kind + ".json", wall);
+    }
+    autoplay::SearchSettings settings = QuickSearch();
+    settings.longestWaitFrames = settings.maxWaitFrames;
+    const autoplay::StageResult result =
+        autoplay::PlayJob(Assets(assets.Path()), StageJob{12, 1, Mode::Swipe}, settings);
+    EXPECT_EQ(autoplay::OutcomeName(result.outcome), "no way through");
+    EXPECT_EQ(result.deaths, 0) << "the bot found the wall in a trial, not by dying";
+}
+
+// A headless game on level 12, stage 1, started the way a bot run starts.
+class BotRun {
+public:
+    explicit BotRun(Mode mode) : runtime_(Config()) {
+        runtime_.prefs().SetInt("Level", 12);
+        mode_ = mode;
+    }
+    bool Start() {
+        if (!runtime_.Start("level")) {
+            return false;
+        }
+        autoplay::PrepareSession(mode_, 1);
+        return true;
+    }
+    engine::HeadlessRuntime& runtime() { return runtime_; }
+    std::string Dump() { return engine::DumpScene(runtime_.engine()).dump(); }
+
+private:
+    static engine::RuntimeConfig Config() {
+        engine::RuntimeConfig config = Assets(testing_support::ShippedAssets());
+        config.seed = 77;
+        config.echoLogToStderr = false;
+        return config;
+    }
+    engine::HeadlessRuntime runtime_;
+    Mode mode_;
+};
+
+// The trials run in forked processes; none of them may leave a trace in the game that goes on,
+// so the bot's run is the same every time, and its recording replays to the very same scene.
+TEST(Bot, PlaysTheSameRunEveryTimeAndItsRecordingReplaysIt) {
+    for (const Mode mode : {Mode::Swipe, Mode::Hold}) {
+        std::string dumps[2];
+        // A file, as --record writes one: the trials' processes share its descriptor.
+        const testing_support::TempFolder folder;
+        const std::filesystem::path file = folder.Path() / "run.jsonl";
+        for (std::string& dump : dumps) {
+            BotRun run(mode);
+            std::ofstream recording(file, std::ios::binary | std::ios::trunc);
+            run.runtime().core().tape().RecordTo(recording);
+            ASSERT_TRUE(run.Start());
+            autoplay::Bot bot(run.runtime(), mode, QuickSearch());
+            EXPECT_EQ(bot.PlayStage().outcome, Outcome::Won);
+            dump = run.Dump();
+        }
+        EXPECT_EQ(dumps[0], dumps[1]) << autoplay::ModeName(mode);
+
+        BotRun replay(mode);
+        std::ifstream recording(file, std::ios::binary);
+        auto frames = engine::ReadRecording(recording);
+        ASSERT_TRUE(std::holds_alternative<std::vector<engine::RecordedFrame>>(frames));
+        replay.runtime().core().tape().Replay(
+            std::get<std::vector<engine::RecordedFrame>>(std::move(frames)),
+            *replay.runtime().engine().System<engine::Input>());
+        ASSERT_TRUE(replay.Start());
+        replay.runtime().Run(1'000'000);
+        EXPECT_EQ(replay.Dump(), dumps[1]) << autoplay::ModeName(mode);
+    }
+}
+
+}  // namespace
