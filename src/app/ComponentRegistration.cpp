@@ -9,7 +9,7 @@
 #include "editor/GridManager.hpp"
 #include "level/LevelBuilder.hpp"
 #include "level/MotionComponents.hpp"
-#include "platform/data/EngineComponents.hpp"
+#include "platform/runtime/EngineComponents.hpp"
 #include "player/InputReader.hpp"
 #include "player/PlayerMovement.hpp"
 #include "player/SwipeDetector.hpp"

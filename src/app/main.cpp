@@ -71,8 +71,8 @@ bool SetUpTape(const engine::RunOptions& options, engine::RuntimeCore& core,
 }
 
 int Finish(engine::Engine& engine, const engine::RunOptions& options, std::ofstream& recording) {
-    if (options.dumpScene) {
-        engine::WriteSceneDump(engine, *options.dumpScene);
+    if (options.dumpScene && !engine::WriteSceneDump(engine, *options.dumpScene)) {
+        return 2;
     }
     if (options.record) {
         recording.flush();

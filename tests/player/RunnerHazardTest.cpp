@@ -105,6 +105,10 @@ struct VibrationCase {
     std::vector<int> expected;
 };
 
+void PrintTo(const VibrationCase& c, std::ostream* out) {
+    *out << (c.pref ? "pref " + std::to_string(*c.pref) : std::string("no pref"));
+}
+
 class DeathVibration : public ::testing::TestWithParam<VibrationCase> {};
 
 TEST_P(DeathVibration, VibratesOnlyWhenSwitchedOn) {
@@ -244,6 +248,10 @@ struct CoolCase {
     float pauseSeconds;                 // before each swipe
     int litAtTurn;                      // curTurn when the effect lights, -1 for never
 };
+
+void PrintTo(const CoolCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CoolSwipe : public ::testing::TestWithParam<CoolCase> {};
 

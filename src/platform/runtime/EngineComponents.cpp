@@ -1,4 +1,4 @@
-#include "platform/data/EngineComponents.hpp"
+#include "platform/runtime/EngineComponents.hpp"
 
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
