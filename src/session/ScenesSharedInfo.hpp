@@ -11,6 +11,10 @@
 #include "platform/data/Reflection.hpp"
 #include "session/InputTypes.hpp"
 
+namespace ui {
+class LoseScreen;
+}
+
 namespace session {
 
 // The one session object of a run: persisted progress, the plan cache of the current level, and
@@ -47,6 +51,7 @@ public:
     int levelIntervalToShowIterstitial = 0;
     int losesToSkipLevel = 0;
     bool skip = false;
+    engine::Ref<ui::LoseScreen> loseScreen;
 
     static void Reflect(engine::TypeBuilder<ScenesSharedInfo>& type);
 
