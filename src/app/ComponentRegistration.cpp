@@ -11,6 +11,7 @@
 #include "presentation/Salut.hpp"
 #include "presentation/SoundController.hpp"
 #include "session/ScenesSharedInfo.hpp"
+#include "ui/LevelLabel.hpp"
 #include "ui/LevelMenu.hpp"
 #include "ui/LevelUI.hpp"
 #include "ui/LosePercent.hpp"
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
     engine::RegisterComponent<ui::SkipLevel>("SkipLevel");
     engine::RegisterComponent<ui::Menu>("Menu");
     engine::RegisterComponent<ui::LevelMenu>("LevelMenu");
+    engine::RegisterComponent<ui::LevelLabel>("LevelLabel");
     engine::RegisterComponent<ui::ProgressBar>("ProgressBar");
     engine::RegisterComponent<ui::WinScreen>("WinScreen");
     engine::RegisterComponent<level::LevelBuilder>("LevelBuilder");

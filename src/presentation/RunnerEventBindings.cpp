@@ -1,7 +1,6 @@
 #include "presentation/RunnerEventBindings.hpp"
 
 #include "platform/core/Engine.hpp"
-#include "platform/services/Log.hpp"
 #include "player/InputReader.hpp"
 #include "player/PlayerMovement.hpp"
 
@@ -27,9 +26,6 @@ void RunnerEventBindings::Start() {
     if (auto* player = engine().FindFirst<player::PlayerMovement>()) {
         player->finishEvent.Subscribe(*this, [this] { CallAll(onFinish); });
         player->deathEvent.Subscribe(*this, [this] { CallAll(onDeath); });
-    } else if (!onFinish.empty() || !onDeath.empty()) {
-        engine().log().Warning(gameObject().Path() +
-                               ": RunnerEventBindings: no PlayerMovement in the scene");
     }
     if (auto* reader = engine().FindFirst<player::InputReader>()) {
         // The reader reports every frame of swipe mode, mostly with no swipe at all.
@@ -38,9 +34,6 @@ void RunnerEventBindings::Start() {
                 CallAll(onSwipe);
             }
         });
-    } else if (!onSwipe.empty()) {
-        engine().log().Warning(gameObject().Path() +
-                               ": RunnerEventBindings: no InputReader in the scene");
     }
 }
 
