@@ -8,6 +8,8 @@
 #include "presentation/Background.hpp"
 #include "presentation/Pan.hpp"
 #include "presentation/RunnerEventBindings.hpp"
+#include "player/SwipeDetector.hpp"
+#include "presentation/CameraMovement.hpp"
 #include "presentation/Salut.hpp"
 #include "presentation/SoundController.hpp"
 #include "session/ScenesSharedInfo.hpp"
@@ -26,6 +28,8 @@ void RegisterGameComponents() {
     engine::RegisterComponent<session::ScenesSharedInfo>("ScenesSharedInfo");
     engine::RegisterComponent<player::PlayerMovement>("PlayerMovement");
     engine::RegisterComponent<player::InputReader>("InputReader");
+    engine::RegisterComponent<presentation::CameraMovement>("CameraMovement");
+    engine::RegisterComponent<player::SwipeDetector>("SwipeDetector");
     engine::RegisterComponent<presentation::Salut>("Salut");
     engine::RegisterComponent<presentation::Pan>("Pan");
     engine::RegisterComponent<presentation::Background>("Background");
