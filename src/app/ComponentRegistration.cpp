@@ -1,15 +1,17 @@
 #include "app/ComponentRegistration.hpp"
 
+#include "ads/MyAdsScript.hpp"
 #include "level/LevelBuilder.hpp"
 #include "level/MotionComponents.hpp"
 #include "platform/data/EngineComponents.hpp"
 #include "player/InputReader.hpp"
 #include "player/PlayerMovement.hpp"
+#include "player/SwipeDetector.hpp"
 #include "presentation/Background.hpp"
+#include "presentation/BriefEffect.hpp"
+#include "presentation/CameraMovement.hpp"
 #include "presentation/Pan.hpp"
 #include "presentation/RunnerEventBindings.hpp"
-#include "player/SwipeDetector.hpp"
-#include "presentation/CameraMovement.hpp"
 #include "presentation/Salut.hpp"
 #include "presentation/SoundController.hpp"
 #include "session/ScenesSharedInfo.hpp"
@@ -21,6 +23,7 @@
 #include "ui/Menu.hpp"
 #include "ui/ProgressBar.hpp"
 #include "ui/SkipLevel.hpp"
+#include "ui/Tutorial.hpp"
 #include "ui/WinScreen.hpp"
 
 void RegisterGameComponents() {
@@ -28,6 +31,7 @@ void RegisterGameComponents() {
     engine::RegisterComponent<session::ScenesSharedInfo>("ScenesSharedInfo");
     engine::RegisterComponent<player::PlayerMovement>("PlayerMovement");
     engine::RegisterComponent<player::InputReader>("InputReader");
+    engine::RegisterComponent<presentation::BriefEffect>("BriefEffect");
     engine::RegisterComponent<presentation::CameraMovement>("CameraMovement");
     engine::RegisterComponent<player::SwipeDetector>("SwipeDetector");
     engine::RegisterComponent<presentation::Salut>("Salut");
@@ -42,8 +46,10 @@ void RegisterGameComponents() {
     engine::RegisterComponent<ui::Menu>("Menu");
     engine::RegisterComponent<ui::LevelMenu>("LevelMenu");
     engine::RegisterComponent<ui::LevelLabel>("LevelLabel");
-    engine::RegisterComponent<ui::ProgressBar>("ProgressBar");
     engine::RegisterComponent<ui::WinScreen>("WinScreen");
+    engine::RegisterComponent<ui::ProgressBar>("ProgressBar");
+    engine::RegisterComponent<ui::Tutorial>("Tutorial");
+    engine::RegisterComponent<ads::MyAdsScript>("MyAdsScript");
     engine::RegisterComponent<level::LevelBuilder>("LevelBuilder");
     level::RegisterLevelMotionComponents();
 }

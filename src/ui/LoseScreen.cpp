@@ -52,7 +52,7 @@ void LoseScreen::Start() {
             }
         });
         button->clicked.Subscribe(*this, [this] { HideLoseScreen(); });
-        button->clicked.Subscribe(*this, [] { StartRewardedVideo(); });
+        button->clicked.Subscribe(*this, [this] { StartRewardedVideo(engine()); });
     }
     if (engine::Button* button = replayButton.Get()) {
         button->clicked.Subscribe(*this, [this] { ReloadLevel(); });

@@ -8,6 +8,6 @@ namespace ui {
 
 // The rewarded advertisement as the lose screen and the skip button meet it.
 bool RewardedVideoCanPlay(const engine::Engine& engine);
-void StartRewardedVideo();
+void StartRewardedVideo(engine::Engine& engine);
 
 }  // namespace ui

@@ -45,7 +45,7 @@ void SkipLevel::Start() {
 
 void SkipLevel::LevelSkip() {
     engine().analytics().DesignEvent("ClickOnSkipLevel");
-    StartRewardedVideo();
+    StartRewardedVideo(engine());
     if (ScenesSharedInfo* session = ScenesSharedInfo::instance.Get()) {
         session->Finish(true);
     }
