@@ -25,12 +25,13 @@ constexpr const char* kPercent = "LoseCanvas/LoseScreen/Percent";
 
 class Losing : public testing_support::LevelFixture {
 protected:
-    // What the session does 0.75 s after a death: show the lose screen registered with it.
+    // The runner's death as the session meets it: the screen comes 0.75 s later.
     void Die() {
         LoseScreen* screen = Session().loseScreen.Get();
         ASSERT_NE(screen, nullptr);
-        screen->ShowLoseScreen();
-        game->Step();
+        ASSERT_EQ(screen, &Screen());
+        Session().Death();
+        ASSERT_TRUE(game->StepUntil([this] { return Shown(); }, 60));
     }
     bool Active(const char* path) { return FindObject(*game, path)->ActiveSelf(); }
     bool Shown() { return FindComponent<engine::Image>(*game, kScreen)->Enabled(); }
@@ -83,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Percents, LosingAt,
 TEST_F(Losing, TheCountdownEmptiesAndTheReplayButtonFollowsItsDelay) {
     LoadLevel();
     SetPercent(70);
-    const double shownAt = game->engine().time().GameTime();
     Die();
+    const double shownAt = game->engine().time().GameTime() - 1.0 / 60.0;
     const auto waitUntil = [&](float seconds) {
         while (game->engine().time().GameTime() - shownAt < seconds - 1e-4) {
             game->Step();
@@ -116,6 +117,10 @@ TEST_F(Losing, AContinueEndsTheOfferForTheRestOfTheVisit) {
     EXPECT_FALSE(Active(kPercent));
     EXPECT_TRUE(game->Logged("hide replay"));
     EXPECT_FALSE(Screen().IsInvoking("ShowReplayButton"));
+    EXPECT_FALSE(Session().dead);
+    // The rewarded video comes last, over the running game; the player closes it.
+    EXPECT_EQ(game->ads().Showing(), engine::FullScreenAd::Rewarded);
+    game->ads().Close();
     StepSeconds(Screen().timeToWaitForContinue + Screen().timeToWaitForReplay);
     EXPECT_FALSE(Active(kReplay));
     EXPECT_FALSE(Shown());
@@ -126,6 +131,48 @@ TEST_F(Losing, AContinueEndsTheOfferForTheRestOfTheVisit) {
     EXPECT_FALSE(Active(kContinue));
     EXPECT_TRUE(Active(kRestart));
     EXPECT_EQ(Offers(), 1);
+}
+
+// When the countdown runs out before the replay delay, the stage reloads a frame after the
+// countdown emptied, and the replay button never showed.
+TEST_F(Losing, TheCountdownReloadsTheStageWithoutTheReplayButton) {
+    const testing_support::PatchedAssets assets("level", [](nlohmann::json& scene) {
+        nlohmann::json& screen =
+            testing_support::PatchedAssets::Component(scene, kScreen, "LoseScreen");
+        screen["timeToWaitForContinue"] = 1.0;
+        screen["timeToWaitForReplay"] = 3.0;
+    });
+    LoadLevel(assets.Path());
+    SetPercent(60);
+    Die();
+    const engine::Ref<LoseScreen> first = &Screen();
+    ASSERT_TRUE(game->StepUntil([this] { return CountdownFill() == 0.0F; }, 120));
+    EXPECT_TRUE(Session().dead);
+    EXPECT_FALSE(Active(kReplay));
+    game->Step();
+    EXPECT_FALSE(Session().dead);
+    ASSERT_TRUE(game->StepUntil([&] { return !first; }, 10));
+    game->Step();
+    EXPECT_NE(FindComponent<LoseScreen>(*game, kScreen), nullptr);
+    EXPECT_FALSE(Active(kReplay));
+    EXPECT_FALSE(Shown());
+}
+
+// The replay button and the restart both reload the stage.
+TEST_F(Losing, ReplayReloadsTheStage) {
+    for (const int percent : {60, 30}) {
+        LoadLevel();
+        SetPercent(percent);
+        Die();
+        const engine::Ref<LoseScreen> first = &Screen();
+        if (percent > 50) {
+            StepSeconds(Screen().timeToWaitForReplay + 0.05F);
+            TapObject(*game, kReplay);
+        } else {
+            TapObject(*game, kRestart);
+        }
+        EXPECT_TRUE(game->StepUntil([&] { return !first; }, 10)) << percent;
+    }
 }
 
 // Without a network the offer is made, but the continue button cannot be pressed.

@@ -8,6 +8,8 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Dropdown.hpp"
 #include "platform/ui/Text.hpp"
+#include "player/InputReader.hpp"
+#include "player/PlayerMovement.hpp"
 #include "session/ScenesSharedInfo.hpp"
 #include "ui/Menu.hpp"
 
@@ -82,6 +84,12 @@ TEST(Menu, TheChosenModeReachesTheSessionAndSurvivesARelaunch) {
         ScenesSharedInfo::instance->inputType = InputTypes::SWIPE;
         TapObject(*game, "Canvas/Play");
         EXPECT_EQ(ScenesSharedInfo::instance->inputType, InputTypes::HOLD);
+        ASSERT_TRUE(game->StepUntil(
+            [&] { return game->engine().FindFirst<player::PlayerMovement>() != nullptr; }, 10));
+        game->Step(2);
+        EXPECT_EQ(game->engine().ActiveScene()->Name(), "level");
+        EXPECT_EQ(game->engine().FindFirst<player::PlayerMovement>()->inputType, InputTypes::HOLD);
+        EXPECT_EQ(game->engine().FindFirst<player::InputReader>()->inputType, InputTypes::HOLD);
     }
     auto relaunched = LaunchMenu(testing_support::ShippedAssets(), data.Path());
     EXPECT_EQ(ScenesSharedInfo::instance->inputType, InputTypes::HOLD);

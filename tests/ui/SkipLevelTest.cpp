@@ -4,6 +4,7 @@
 
 #include "LevelFixture.hpp"
 #include "platform/services/Analytics.hpp"
+#include "platform/services/SimulatedAdsService.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "player/PlayerMovement.hpp"
@@ -58,6 +59,26 @@ TEST_P(SkipVisit, ShowsOnlyWithTheFlagAndANetwork) {
     EXPECT_EQ(Visible(), visit.shown);
     TapObject(*game, kSkip);
     EXPECT_EQ(Clicks(), visit.shown ? 1 : 0);
+    EXPECT_EQ(Session().stageNumber, visit.shown ? 2 : 1);
+    EXPECT_EQ(game->ads().Showing() == engine::FullScreenAd::Rewarded, visit.shown);
+}
+
+// With no rewarded video ready the press still counts the stage as finished.
+TEST_F(Skipping, ASkipWithNoAdReadyStillFinishesTheStage) {
+    LoadWithSkip(true, true);
+    game->SetAdsReady(true, false);
+    ASSERT_TRUE(Visible());
+    const engine::Ref<ui::SkipLevel> first = FindComponent<ui::SkipLevel>(*game, kSkip);
+    TapObject(*game, kSkip);
+    EXPECT_EQ(Clicks(), 1);
+    EXPECT_FALSE(game->ads().Showing().has_value());
+    const auto& events = game->analytics().Events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const engine::AnalyticsEvent& e) {
+        return e.message == "Rewarded not shown with internet access";
+    }));
+    EXPECT_EQ(Session().stageNumber, 2);
+    EXPECT_EQ(game->prefs().GetInt("Stage", 0), 2);
+    EXPECT_TRUE(game->StepUntil([&] { return !first; }, 120));
 }
 
 INSTANTIATE_TEST_SUITE_P(Visits, SkipVisit,
@@ -87,6 +108,8 @@ TEST_F(Skipping, AJumpToLevelButtonGoesAtTheFirstFinish) {
     ASSERT_TRUE(Visible());
     TapObject(*game, kSkip);
     EXPECT_EQ(Clicks(), 0);
+    EXPECT_EQ(game->prefs().GetInt("Level", 0), 7);
+    EXPECT_EQ(Session().lastLevelColorChanged, 7);
     Player().finishEvent.Raise();
     game->Step();
     EXPECT_EQ(FindObject(*game, kSkip), nullptr);
