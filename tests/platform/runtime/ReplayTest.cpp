@@ -10,6 +10,7 @@
 #include "platform/data/SceneDump.hpp"
 #include "platform/input/InputRecording.hpp"
 #include "player/InputReader.hpp"
+#include "player/PlayerMovement.hpp"
 
 namespace {
 
@@ -84,6 +85,9 @@ TEST(Replay, ARecordedRunOnTheLevelReplaysToTheSameDump) {
         played.Attach(player);
         Play(player);
         playedDump = engine::DumpScene(player.engine()).dump(1);
+        auto* runner = player.engine().FindFirst<player::PlayerMovement>();
+        ASSERT_NE(runner, nullptr);
+        EXPECT_GT(runner->curTurn, 0) << "the swipes sent the runner on";
     }
     EXPECT_EQ(played.swipes, 3) << "the drag, the key and the finger";
 
