@@ -124,8 +124,9 @@ TEST_P(DeathVibration, VibratesOnlyWhenSwitchedOn) {
     EXPECT_EQ(vibrations, GetParam().expected);
 }
 
+// A fresh install has the vibration on: the level's options panel writes its default at start.
 INSTANTIATE_TEST_SUITE_P(Prefs, DeathVibration,
-                         ::testing::Values(VibrationCase{std::nullopt, {}}, VibrationCase{0, {}},
+                         ::testing::Values(VibrationCase{std::nullopt, {75}}, VibrationCase{0, {}},
                                            VibrationCase{1, {75}}));
 
 // Dies a little way into segment 0, waits for the lose screen's time, and continues.

@@ -5,6 +5,7 @@
 #include "platform/core/Transform.hpp"
 #include "platform/render/ImageFile.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace engine {
@@ -37,6 +38,16 @@ void RenderSystem::Render() {
         if (renderer->IsActiveAndEnabled()) {
             backend_.DrawMesh(meshes_[static_cast<std::size_t>(renderer->mesh)], renderer->color,
                               renderer->transform().WorldMatrix(), renderer->blobShadow);
+        }
+    }
+    for (const ParticleEmitter* emitter : engine_.FindAll<ParticleEmitter>()) {
+        if (!emitter->IsActiveAndEnabled()) {
+            continue;
+        }
+        const MeshHandle mesh = meshes_[static_cast<std::size_t>(emitter->mesh)];
+        for (const ParticleEmitter::Particle& particle : emitter->Particles()) {
+            backend_.DrawMesh(mesh, emitter->VisibleColor(particle), emitter->ModelMatrix(particle),
+                              false);
         }
     }
     if (UiSystem* ui = engine_.System<UiSystem>()) {

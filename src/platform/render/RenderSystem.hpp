@@ -18,7 +18,8 @@ namespace engine {
 class Engine;
 
 // Draws the frame (windowed runs only): every enabled MeshRenderer on an active object with its
-// world matrix, instanced by the backend, then every Canvas through the UI system.
+// world matrix and the particles of every emitter, instanced by the backend, then every Canvas
+// through the UI system.
 class RenderSystem : public EngineSystem {
 public:
     // viewport answers the framebuffer size in pixels at the time of the frame.
