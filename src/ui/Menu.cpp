@@ -79,16 +79,22 @@ InputTypes Menu::GetInputType() const {
 
 void Menu::RestoreInputType() {
     engine::Dropdown* dropdown = inputOptions.Get();
+    session::ScenesSharedInfo* session = TheSession(engine());
+    // A mode chosen at an earlier launch wins; before the first choice the drop-down shows the
+    // session's own mode, so what the menu shows is what plays.
     const int stored = engine().prefs().GetInt(kInputTypeKey, -1);
-    if (dropdown != nullptr && stored != -1) {
+    const int shown = stored != -1         ? stored
+                      : session != nullptr ? static_cast<int>(session->inputType)
+                                           : -1;
+    if (dropdown != nullptr && shown != -1) {
         for (std::size_t i = 0; i < dropdown->options.size(); ++i) {
-            if (static_cast<int>(InputTypeOfText(dropdown->options[i])) == stored) {
+            if (static_cast<int>(InputTypeOfText(dropdown->options[i])) == shown) {
                 dropdown->SetValueWithoutNotify(static_cast<int>(i));
                 break;
             }
         }
     }
-    if (session::ScenesSharedInfo* session = TheSession(engine())) {
+    if (session != nullptr && stored != -1) {
         session->InputType(GetInputType());
     }
 }

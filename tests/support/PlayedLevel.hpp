@@ -23,6 +23,9 @@ public:
         const std::filesystem::path menu = folder_.Path() / "scenes/menu.json";
         nlohmann::json scene = nlohmann::json::parse(std::ifstream(menu));
         for (auto& object : scene["objects"]) {
+            if (!object.contains("components")) {
+                continue;
+            }
             for (auto& component : object["components"]) {
                 if (component.value("type", std::string()) == "ScenesSharedInfo") {
                     component.update(sessionSettings);
