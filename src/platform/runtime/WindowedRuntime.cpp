@@ -131,6 +131,7 @@ void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
         }
         ++done;
     }
+    figures_.SetQuitRequested(std::chrono::steady_clock::now());
 }
 
 bool WindowedRuntime::PollEvents() {
