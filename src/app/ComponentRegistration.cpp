@@ -5,6 +5,8 @@
 #include "platform/data/EngineComponents.hpp"
 #include "player/InputReader.hpp"
 #include "player/PlayerMovement.hpp"
+#include "player/SwipeDetector.hpp"
+#include "presentation/CameraMovement.hpp"
 #include "presentation/Salut.hpp"
 #include "session/ScenesSharedInfo.hpp"
 #include "ui/LevelUI.hpp"
@@ -16,6 +18,8 @@ void RegisterGameComponents() {
     engine::RegisterComponent<session::ScenesSharedInfo>("ScenesSharedInfo");
     engine::RegisterComponent<player::PlayerMovement>("PlayerMovement");
     engine::RegisterComponent<player::InputReader>("InputReader");
+    engine::RegisterComponent<presentation::CameraMovement>("CameraMovement");
+    engine::RegisterComponent<player::SwipeDetector>("SwipeDetector");
     engine::RegisterComponent<presentation::Salut>("Salut");
     engine::RegisterComponent<ui::LevelUI>("LevelUI");
     engine::RegisterComponent<ui::LoseScreen>("LoseScreen");

@@ -57,6 +57,9 @@ public:
     // Fingers, read at the next frame's input step like the pointer.
     void PutTouch(std::int64_t finger, float x, float y) { input().SetTouch(finger, {x, y}); }
     void LiftTouch(std::int64_t finger) { input().EndTouch(finger); }
+    // Keys, read at the next frame's input step like the pointer.
+    void PressKey(engine::Key key) { input().SetKeyHeld(key, true); }
+    void ReleaseKey(engine::Key key) { input().SetKeyHeld(key, false); }
 
     // Captured log texts, optionally of one level only.
     std::vector<std::string> LogTexts() const;
