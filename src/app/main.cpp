@@ -60,6 +60,9 @@ int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::ti
         return 2;
     }
     runtime.Run(options.frames);
+    if (runtime.Failed()) {
+        return 2;
+    }
     if (options.screenshot && !runtime.SaveScreenshot(*options.screenshot)) {
         return 2;
     }
