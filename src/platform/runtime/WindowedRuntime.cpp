@@ -90,6 +90,9 @@ bool WindowedRuntime::Start(const std::string& scene) {
     if (backend_ == nullptr) {
         return false;
     }
+    if (atlas_) {
+        atlas_->ReleaseBitmap();
+    }
     vibration_ = std::make_unique<HapticVibration>(core_.device(), log);
 
     Engine& engine = core_.engine();
