@@ -5,6 +5,7 @@
 
 #include "app/ComponentRegistration.hpp"
 #include "platform/data/SceneDump.hpp"
+#include "platform/runtime/AssetsLocation.hpp"
 #include "platform/runtime/CommandLine.hpp"
 #include "platform/runtime/HeadlessRuntime.hpp"
 #include "platform/runtime/WindowedRuntime.hpp"
@@ -16,7 +17,7 @@ engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
                                  const std::optional<std::filesystem::path>& platformPrefPath) {
     engine::Log bootLog;
     engine::RuntimeConfig config;
-    config.assetsDir = options.assetsDir.value_or(GAME_ASSETS_DIR);
+    config.assetsDir = options.assetsDir.value_or(engine::DefaultAssetsDir(GAME_ASSETS_DIR));
     config.dataDir = engine::ResolveDataFolder(options.dataDir, platformPrefPath, bootLog);
     config.seed = options.seed.value_or(engine::Random::kDefaultSeed);
     config.fixedDeltaTime = options.fixedDeltaTime;
