@@ -111,8 +111,9 @@ templates["falling_block"] = road_block("FallingBlock", True, [
                      "timeToWaitUp": [0.9, 1.3], "timeToWaitDown": [0.3, 0.5]}])])
 
 templates["ring_scaling"] = road_block("RingScaling", True, [
-    obj("Pulse", pos=[0, 1.1, 0], euler=[0, 90, 0], scale=[1.6, 1.6, 1.6],
-        components=[{"type": "Scaling", "minScale": [1.6, 1.6, 1.6], "maxScale": [3.6, 3.6, 3.6],
+    # At its smallest the hoop closes on the runner; at its largest the runner passes inside it.
+    obj("Pulse", pos=[0, 1.1, 0], euler=[0, 90, 0], scale=[1.2, 1.2, 1.2],
+        components=[{"type": "Scaling", "minScale": [1.2, 1.2, 1.2], "maxScale": [3.6, 3.6, 3.6],
                      "timeToScale": 0.6, "timeToWaitStartEnd": [0.5, 0.9]}],
         children=[obj("Hoop", euler=[90, 0, 0], components=[mesh("torus", PINK)]),
                   obj("Rim", children=hoop_colliders(0.35, 12, 0.28))])])

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "MotionTestSupport.hpp"
@@ -15,9 +17,30 @@ namespace {
 using testing_support::TempFolder;
 using testing_support::TestGame;
 
-// The runner as the level scene places it: its centre above a block's centre, and its sphere.
-constexpr float kRunnerHeight = 1.1F;
-constexpr float kRunnerRadius = 0.4F;
+// The runner as the shipped level scene has it: its height above a block's centre, and the
+// radius of its sphere.
+struct RunnerShape {
+    float height = 0.0F;
+    float radius = 0.0F;
+};
+
+RunnerShape ShippedRunner() {
+    std::ifstream file(testing_support::ShippedAssets() / "scenes/level.json");
+    const nlohmann::json scene = nlohmann::json::parse(file);
+    RunnerShape shape;
+    for (const nlohmann::json& object : scene.at("objects")) {
+        if (object.value("name", "") != "Player") {
+            continue;
+        }
+        shape.height = object.at("position").at(1).get<float>();
+        for (const nlohmann::json& component : object.at("components")) {
+            if (component.value("type", "") == "SphereCollider") {
+                shape.radius = component.at("radius").get<float>();
+            }
+        }
+    }
+    return shape;
+}
 // Long enough for every motion of the templates to run through several whole cycles.
 constexpr int kFrames = 60 * 12;
 
@@ -52,11 +75,12 @@ void PrintTo(const Obstacle& obstacle, std::ostream* out) {
 }
 
 engine::WorldShape RunnerAt(const Obstacle& obstacle, float along, float across) {
+    static const RunnerShape runner = ShippedRunner();
     engine::WorldShape shape;
     shape.kind = engine::ColliderKind::Sphere;
-    shape.centre = obstacle.crosswise ? engine::Vector3{across, kRunnerHeight, along}
-                                      : engine::Vector3{along, kRunnerHeight, across};
-    shape.radius = kRunnerRadius;
+    shape.centre = obstacle.crosswise ? engine::Vector3{across, runner.height, along}
+                                      : engine::Vector3{along, runner.height, across};
+    shape.radius = runner.radius;
     return shape;
 }
 

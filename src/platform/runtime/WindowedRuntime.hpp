@@ -51,7 +51,8 @@ public:
     // Opens the window, GL and audio, then loads the scenes as the headless runtime does.
     // False, logged, when any of that fails.
     bool Start(const std::string& scene = "");
-    // Runs frames until the window closes, the game fails, or `frames` frames have run.
+    // Runs frames until the window closes, the game fails, a replay ends, or `frames` frames
+    // have run.
     void Run(std::optional<std::int64_t> frames);
     // Draws the current state once more and reads it back, bottom row first.
     RgbaImage ReadFrame();
