@@ -15,6 +15,7 @@
 #include "platform/data/SceneDump.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputRecording.hpp"
+#include "platform/runtime/AssetsLocation.hpp"
 #include "platform/runtime/CommandLine.hpp"
 #include "platform/runtime/HeadlessRuntime.hpp"
 #include "platform/runtime/WindowedRuntime.hpp"
@@ -27,7 +28,7 @@ engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
                                  const std::optional<std::filesystem::path>& platformPrefPath) {
     engine::Log bootLog;
     engine::RuntimeConfig config;
-    config.assetsDir = options.assetsDir.value_or(GAME_ASSETS_DIR);
+    config.assetsDir = options.assetsDir.value_or(engine::DefaultAssetsDir(GAME_ASSETS_DIR));
     config.dataDir = engine::ResolveDataFolder(options.dataDir, platformPrefPath, bootLog);
     config.seed = options.seed.value_or(engine::Random::kDefaultSeed);
     config.fixedDeltaTime = options.fixedDeltaTime;
@@ -177,6 +178,9 @@ int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::ti
         return 2;
     }
     runtime.Run(options.frames);
+    if (runtime.Failed()) {
+        return 2;
+    }
     if (options.screenshot && !runtime.SaveScreenshot(*options.screenshot)) {
         return 2;
     }

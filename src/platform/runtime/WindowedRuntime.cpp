@@ -84,9 +84,16 @@ bool WindowedRuntime::Start(const std::string& scene) {
         return false;
     }
     atlas_ = TakeAtlas();
-    backend_ = GlRenderBackend::Create(atlas_.get(), LogDiagnostics(log));
+    std::optional<std::filesystem::path> programCache;
+    if (config_.core.dataDir) {
+        programCache = *config_.core.dataDir / GlProgramCache::kFolderName;
+    }
+    backend_ = GlRenderBackend::Create(atlas_.get(), LogDiagnostics(log), programCache);
     if (backend_ == nullptr) {
         return false;
+    }
+    if (atlas_) {
+        atlas_->ReleaseBitmap();
     }
     vibration_ = std::make_unique<HapticVibration>(core_.device(), log);
 
@@ -134,11 +141,17 @@ void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
             figures_.SetFirstFrameSeconds(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - config_.launched)
                     .count());
+            // The first frame is on screen: now the programs it did not need.
+            if (!backend_->BuildDeferredPrograms()) {
+                failed_ = true;
+                break;
+            }
         } else {
             figures_.Add(seconds, backend_->Stats().drawCalls, backend_->Stats().triangles);
         }
         ++done;
     }
+    figures_.SetQuitRequested(std::chrono::steady_clock::now());
 }
 
 bool WindowedRuntime::PollEvents() {
