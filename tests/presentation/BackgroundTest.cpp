@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "ScenePlay.hpp"
@@ -102,6 +104,10 @@ struct Change {
     int from;
     int to;
 };
+
+void PrintTo(const Change& change, std::ostream* out) {
+    *out << change.colours << " colours, " << change.from << " to " << change.to;
+}
 
 class BackgroundChange : public ::testing::TestWithParam<Change> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "TestGame.hpp"
 #include "platform/core/Engine.hpp"
 #include "player/PlayerMovement.hpp"
@@ -15,6 +17,10 @@ struct Rise {
     float timeToMove;
     int frames;  // frames until the elapsed time reaches timeToMove
 };
+
+void PrintTo(const Rise& rise, std::ostream* out) {
+    *out << 1.0F / rise.frameDelta << " fps, timeToMove " << rise.timeToMove;
+}
 
 class PanRise : public ::testing::TestWithParam<Rise> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "LevelFixture.hpp"
@@ -49,6 +51,10 @@ struct Death {
     int percent;
     bool offer;
 };
+
+void PrintTo(const Death& death, std::ostream* out) {
+    *out << death.percent << " percent";
+}
 
 class LosingAt : public Losing, public ::testing::WithParamInterface<Death> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "LevelFixture.hpp"
@@ -48,6 +50,10 @@ struct Visit {
     bool network;
     bool shown;
 };
+
+void PrintTo(const Visit& visit, std::ostream* out) {
+    *out << (visit.skip ? "skip allowed" : "no skip") << (visit.network ? ", online" : ", offline");
+}
 
 class SkipVisit : public Skipping, public ::testing::WithParamInterface<Visit> {};
 

@@ -1,7 +1,9 @@
 #include "platform/render/ViewVolume.hpp"
 
 #include <gtest/gtest.h>
+
 #include <glm/gtc/matrix_transform.hpp>
+#include <ostream>
 
 #include "platform/render/CameraMath.hpp"
 
@@ -25,6 +27,10 @@ struct Placement {
     float footprintSpread;
     bool seen;
 };
+
+void PrintTo(const Placement& placement, std::ostream* out) {
+    *out << placement.what;
+}
 
 class ViewVolumeCase : public testing::TestWithParam<Placement> {};
 
