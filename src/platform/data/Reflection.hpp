@@ -38,6 +38,7 @@ public:
         info.name = std::move(name);
         info.read = [member, range](Component& component, const nlohmann::json& in,
                                     FieldReader& reader) {
+            static_cast<void>(range);  // only numbers use it; clang flags the capture otherwise
             if constexpr (std::is_arithmetic_v<M>) {
                 if (in.is_number() && !InRange(in.get<double>(), range, reader)) {
                     return;

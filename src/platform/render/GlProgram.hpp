@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include <epoxy/gl.h>
+#include "GlApi.hpp"
 
 #include "platform/diagnostics/DiagnosticSink.hpp"
 #include "platform/render/GlShaders.hpp"

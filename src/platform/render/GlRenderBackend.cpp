@@ -1,14 +1,14 @@
 #include "platform/render/GlRenderBackend.hpp"
 
-#include <epoxy/gl.h>
 #include <glm/common.hpp>
+#include "GlApi.hpp"
 
 namespace engine {
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(const GlyphAtlas* atlas,
                                                          DiagnosticSink sink) {
     sink = OrStderr(std::move(sink));
-    const GlslDialect dialect = epoxy_is_desktop_gl() ? GlslDialect::Core330 : GlslDialect::Es300;
+    const GlslDialect dialect = GlContextIsDesktop() ? GlslDialect::Core330 : GlslDialect::Es300;
     auto meshPass = GlMeshPass::Create(dialect, sink);
     auto uiPass = GlUiPass::Create(dialect, sink);
     if (!meshPass || !uiPass) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/services/FileIo.hpp"
+#include "platform/services/StorageSync.hpp"
 
 #include "platform/services/AnalyticsJson.hpp"
 
@@ -122,7 +123,9 @@ void Analytics::WriteToFile(const AnalyticsEvent& event) {
         CloseFile();
         log_.Error("cannot write analytics file " + path +
                    "; further events are only kept in memory");
+        return;
     }
+    PersistDataWrites();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/services/FileIo.hpp"
+#include "platform/services/StorageSync.hpp"
 
 namespace engine {
 namespace {
@@ -115,6 +116,7 @@ void Prefs::Save() {
         return;
     }
     unsaved_ = false;
+    PersistDataWrites();
 }
 
 }  // namespace engine
