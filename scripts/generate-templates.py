@@ -46,14 +46,16 @@ def road_block(name, obstacle, extra_children, block_color=SAND):
                children=[obj("Break", pos=[0, 0.6, 0], tag="Break",
                              components=[box([0.9, 0.3, 0.9], trigger=True)])] + extra_children)
 
-def hoop_colliders(radius, count, thickness):
-    # A hoop approximated by boxes around its rim, in the hoop's own plane (local XY).
+def hoop_colliders(radius, count, thickness, color=None):
+    # A hoop approximated by boxes around its rim, in the hoop's own plane (local XY). With a
+    # colour the boxes are drawn too, so what the runner sees is exactly what can hit it.
     parts = []
     for i in range(count):
         a = 2 * math.pi * i / count
         parts.append(obj("Rim%d" % i, pos=[round(radius * math.cos(a), 4), round(radius * math.sin(a), 4), 0],
                          euler=[0, 0, round(math.degrees(a), 2)], tag="Ground",
-                         components=[box([thickness, 2 * math.pi * radius / count * 1.1, thickness])]))
+                         components=([mesh("box", color)] if color else []) +
+                                    [box([thickness, 2 * math.pi * radius / count * 1.1, thickness])]))
     return parts
 
 templates = {}
@@ -85,10 +87,12 @@ templates["knives"] = road_block("Knives", True, [
                   obj("BladeB", pos=[-0.8, 0, 0], scale=[1.6, 0.14, 0.1], tag="Ground",
                       components=[mesh("box", BLADE), box([1, 1, 1])])])])
 
+# The spinning hoop sweeps a circle as wide as itself, so it is no wider than its own block: a
+# runner waiting on the next block (a turn block, often) is never hit, and one that runs through
+# while the hoop faces the road passes inside its rim.
 templates["ring"] = road_block("Ring", True, [
     obj("Spinner", pos=[0, 1.1, 0], components=[{"type": "Rotation", "speed": 90, "axis": "Y"}],
-        children=[obj("Hoop", euler=[90, 0, 0], scale=[3.2, 3.2, 3.2], components=[mesh("torus", PURPLE)]),
-                  obj("Rim", children=hoop_colliders(1.12, 12, 0.3))])])
+        children=[obj("Rim", children=hoop_colliders(0.5, 16, 0.12, PURPLE))])])
 
 templates["press"] = road_block("Press", True, [
     obj("Head", pos=[0, 2.0, 0],
@@ -107,8 +111,9 @@ templates["falling_block"] = road_block("FallingBlock", True, [
                      "timeToWaitUp": [0.9, 1.3], "timeToWaitDown": [0.3, 0.5]}])])
 
 templates["ring_scaling"] = road_block("RingScaling", True, [
-    obj("Pulse", pos=[0, 1.1, 0], euler=[0, 90, 0], scale=[1.6, 1.6, 1.6],
-        components=[{"type": "Scaling", "minScale": [1.6, 1.6, 1.6], "maxScale": [3.6, 3.6, 3.6],
+    # At its smallest the hoop closes on the runner; at its largest the runner passes inside it.
+    obj("Pulse", pos=[0, 1.1, 0], euler=[0, 90, 0], scale=[1.2, 1.2, 1.2],
+        components=[{"type": "Scaling", "minScale": [1.2, 1.2, 1.2], "maxScale": [3.6, 3.6, 3.6],
                      "timeToScale": 0.6, "timeToWaitStartEnd": [0.5, 0.9]}],
         children=[obj("Hoop", euler=[90, 0, 0], components=[mesh("torus", PINK)]),
                   obj("Rim", children=hoop_colliders(0.35, 12, 0.28))])])

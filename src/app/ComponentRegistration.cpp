@@ -1,14 +1,20 @@
 #include "app/ComponentRegistration.hpp"
 
+#include "ads/MyAdsScript.hpp"
 #include "level/LevelBuilder.hpp"
 #include "level/MotionComponents.hpp"
 #include "platform/data/EngineComponents.hpp"
 #include "player/InputReader.hpp"
 #include "player/PlayerMovement.hpp"
+#include "player/SwipeDetector.hpp"
+#include "presentation/BriefEffect.hpp"
+#include "presentation/CameraMovement.hpp"
 #include "presentation/Salut.hpp"
 #include "session/ScenesSharedInfo.hpp"
 #include "ui/LevelUI.hpp"
 #include "ui/LoseScreen.hpp"
+#include "ui/ProgressBar.hpp"
+#include "ui/Tutorial.hpp"
 #include "ui/WinScreen.hpp"
 
 void RegisterGameComponents() {
@@ -16,10 +22,16 @@ void RegisterGameComponents() {
     engine::RegisterComponent<session::ScenesSharedInfo>("ScenesSharedInfo");
     engine::RegisterComponent<player::PlayerMovement>("PlayerMovement");
     engine::RegisterComponent<player::InputReader>("InputReader");
+    engine::RegisterComponent<presentation::BriefEffect>("BriefEffect");
+    engine::RegisterComponent<presentation::CameraMovement>("CameraMovement");
+    engine::RegisterComponent<player::SwipeDetector>("SwipeDetector");
     engine::RegisterComponent<presentation::Salut>("Salut");
     engine::RegisterComponent<ui::LevelUI>("LevelUI");
     engine::RegisterComponent<ui::LoseScreen>("LoseScreen");
     engine::RegisterComponent<ui::WinScreen>("WinScreen");
+    engine::RegisterComponent<ui::ProgressBar>("ProgressBar");
+    engine::RegisterComponent<ui::Tutorial>("Tutorial");
+    engine::RegisterComponent<ads::MyAdsScript>("MyAdsScript");
     engine::RegisterComponent<level::LevelBuilder>("LevelBuilder");
     level::RegisterLevelMotionComponents();
 }

@@ -1,14 +1,25 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
 #include <iostream>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "app/AutoplayCommand.hpp"
 #include "app/ComponentRegistration.hpp"
+#include "autoplay/Bot.hpp"
 #include "platform/data/SceneDump.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/InputRecording.hpp"
 #include "platform/runtime/CommandLine.hpp"
 #include "platform/runtime/HeadlessRuntime.hpp"
 #include "platform/runtime/WindowedRuntime.hpp"
 #include "platform/services/DataFolder.hpp"
+#include "platform/services/Prefs.hpp"
 
 namespace {
 
@@ -21,42 +32,148 @@ engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
     config.seed = options.seed.value_or(engine::Random::kDefaultSeed);
     config.fixedDeltaTime = options.fixedDeltaTime;
     config.offline = options.offline;
+    config.adsReady = options.adsReady;
     if (options.editorWindows) {
         config.platformName = "editor-windows";
     }
     return config;
 }
 
-int Finish(engine::Engine& engine, const engine::RunOptions& options) {
+// --record and --replay, set up before the first scene loads. A replay is read and checked
+// whole first: a broken one is refused with one line and no frame runs. False, with the
+// fault on stderr, when a file cannot be used.
+bool SetUpTape(const engine::RunOptions& options, engine::RuntimeCore& core,
+               std::ofstream& recording) {
+    engine::Input& input = *core.engine().System<engine::Input>();
+    if (options.replay) {
+        std::ifstream in(*options.replay, std::ios::binary);
+        if (!in) {
+            std::cerr << options.replay->string() << ": cannot be read\n";
+            return false;
+        }
+        auto read = engine::ReadRecording(in);
+        if (const auto* fault = std::get_if<engine::RecordingFault>(&read)) {
+            std::cerr << options.replay->string() << ": line " << fault->line << ": " << fault->what
+                      << "\n";
+            return false;
+        }
+        core.tape().Replay(std::move(std::get<std::vector<engine::RecordedFrame>>(read)), input);
+    }
+    if (options.record) {
+        recording.open(*options.record, std::ios::binary | std::ios::trunc);
+        if (!recording) {
+            std::cerr << options.record->string() << ": cannot be written\n";
+            return false;
+        }
+        core.tape().RecordTo(recording);
+    }
+    return true;
+}
+
+int Finish(engine::Engine& engine, const engine::RunOptions& options, std::ofstream& recording) {
     if (options.dumpScene) {
         engine::WriteSceneDump(engine, *options.dumpScene);
+    }
+    if (options.record) {
+        recording.flush();
+        if (!recording) {
+            std::cerr << options.record->string() << ": the recording could not be written\n";
+            return 2;
+        }
     }
     return engine.Failed() ? 2 : 0;
 }
 
-int RunHeadless(const engine::RunOptions& options) {
-    engine::HeadlessRuntime runtime(CoreConfig(options, std::nullopt));
+// A bot's run starts where it was told, on a store of its own, so it never changes a player's
+// progress; its replay in a window starts the same way.
+engine::RuntimeConfig BotConfig(engine::RuntimeConfig config) {
+    config.dataDir.reset();
+    return config;
+}
+
+bool StartBotRun(engine::RuntimeCore& core, const engine::RunOptions& options,
+                 const AutoplayRequest& bot) {
+    if (bot.level) {
+        core.prefs().SetInt("Level", *bot.level);
+    }
+    if (!core.Start(options.scene.empty() ? "level" : options.scene)) {
+        return false;
+    }
+    autoplay::PrepareSession(*bot.play, bot.stage);
+    return true;
+}
+
+// The bot plays the stage, then the win screen shows for a moment.
+void PlayWithBot(engine::HeadlessRuntime& runtime, autoplay::Mode mode) {
+    autoplay::Bot player(runtime, mode, autoplay::SearchSettings{});
+    const autoplay::StageResult result = player.PlayStage();
+    std::cout << nlohmann::json(result).dump() << std::endl;
+    player.Idle(90);
+}
+
+int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot) {
+    engine::RuntimeConfig config = CoreConfig(options, std::nullopt);
+    engine::HeadlessRuntime runtime(bot.play ? BotConfig(config) : config);
+    std::ofstream recording;
+    if (!SetUpTape(options, runtime.core(), recording)) {
+        return 2;
+    }
+    if (bot.play) {
+        if (!StartBotRun(runtime.core(), options, bot)) {
+            return 2;
+        }
+        PlayWithBot(runtime, *bot.play);
+        return Finish(runtime.engine(), options, recording);
+    }
     if (!runtime.Start(options.scene)) {
         return 2;
     }
-    if (options.frames) {
-        runtime.Run(*options.frames);
-    } else {
-        while (!runtime.engine().Failed()) {
-            runtime.Step();
-        }
-    }
-    return Finish(runtime.engine(), options);
+    // Without --frames the run goes on until the game fails or a replay ends.
+    runtime.Run(options.frames.value_or(std::numeric_limits<std::int64_t>::max()));
+    return Finish(runtime.engine(), options, recording);
 }
 
-int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::time_point launched) {
+// A bot cannot try futures in a window (the GL context cannot be forked), so it plays the stage
+// headless first, in a child started before any window exists, and the window replays that run
+// through the same input path.
+std::optional<std::filesystem::path> PlanBotRun(const engine::RunOptions& options,
+                                                const AutoplayRequest& bot) {
+    const std::filesystem::path plan = std::filesystem::temp_directory_path() /
+                                       ("pan-dash-bot-" + std::to_string(getpid()) + ".jsonl");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        engine::RunOptions headless = options;
+        headless.headless = true;
+        headless.record = plan;
+        headless.dumpScene.reset();
+        _exit(RunHeadless(headless, bot));
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::cerr << "the bot could not play the stage\n";
+        return std::nullopt;
+    }
+    return plan;
+}
+
+int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::time_point launched,
+                const AutoplayRequest& bot) {
     engine::WindowedConfig config;
     config.launched = launched;
     config.core = CoreConfig(options, engine::WindowedRuntime::PlatformPrefPath());
+    if (bot.play) {
+        config.core = BotConfig(config.core);
+    }
     config.windowSize = {options.windowWidth, options.windowHeight};
     config.vsync = options.vsync;
     engine::WindowedRuntime runtime(config);
-    if (!runtime.Start(options.scene)) {
+    std::ofstream recording;
+    if (!SetUpTape(options, runtime.core(), recording)) {
+        return 2;
+    }
+    if (bot.play ? !StartBotRun(runtime.core(), options, bot) : !runtime.Start(options.scene)) {
         return 2;
     }
     runtime.Run(options.frames);
@@ -66,7 +183,7 @@ int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::ti
     if (options.stats) {
         std::cout << runtime.Figures().Summary() << "\n";
     }
-    return Finish(runtime.engine(), options);
+    return Finish(runtime.engine(), options, recording);
 }
 
 }  // namespace
@@ -74,7 +191,13 @@ int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::ti
 int main(int argc, char** argv) {
     const auto launched = std::chrono::steady_clock::now();
     const std::string program = argc > 0 ? argv[0] : "game";
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const auto taken = TakeAutoplaySwitches(args);
+    if (const auto* error = std::get_if<std::string>(&taken)) {
+        std::cerr << program << ": " << *error << "\n";
+        return 2;
+    }
+    const auto& bot = std::get<AutoplayRequest>(taken);
     const auto parsed = engine::ParseCommandLine(args);
     if (const auto* error = std::get_if<engine::CommandLineError>(&parsed)) {
         std::cerr << program << ": " << error->message << "\n" << engine::Usage(program);
@@ -86,5 +209,28 @@ int main(int argc, char** argv) {
         return 0;
     }
     RegisterGameComponents();
-    return options.headless ? RunHeadless(options) : RunWindowed(options, launched);
+    if (bot.sweep) {
+        const bool written =
+            autoplay::RunSweep(*bot.sweep, BotConfig(CoreConfig(options, std::nullopt)),
+                               autoplay::SearchSettings{}, std::cout);
+        if (!written) {
+            std::cerr << bot.sweep->output.string() << ": cannot be written\n";
+        }
+        return written ? 0 : 2;
+    }
+    if (options.headless) {
+        return RunHeadless(options, bot);
+    }
+    if (bot.play) {
+        const std::optional<std::filesystem::path> plan = PlanBotRun(options, bot);
+        if (!plan) {
+            return 2;
+        }
+        engine::RunOptions replay = options;
+        replay.replay = *plan;
+        const int status = RunWindowed(replay, launched, bot);
+        std::filesystem::remove(*plan);
+        return status;
+    }
+    return RunWindowed(options, launched, bot);
 }

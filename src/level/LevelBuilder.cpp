@@ -84,6 +84,11 @@ void LevelBuilder::Initialize() {
         VisualizeLevel(false);
         SaveLevel();
     }
+    // Every load of the level scene starts here, before any input is read: the run's input
+    // mode reaches the reader and the runner on every stage and every replay.
+    if (session != nullptr) {
+        session->AssignInputType();
+    }
     if (player) {
         if (auto* movement = player->GetComponent<player::PlayerMovement>()) {
             movement->SetTurnPositions(turnPositions);

@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "ads/MyAdsScript.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
+#include "player/InputReader.hpp"
+#include "player/PlayerMovement.hpp"
+#include "ui/LoseScreen.hpp"
 
 namespace session {
+
+namespace {
+// The lose screen waits for the death splash.
+constexpr float kLoseScreenDelay = 0.75F;
+}  // namespace
 
 void ScenesSharedInfo::Reflect(engine::TypeBuilder<ScenesSharedInfo>& type) {
     type.Field("inputType", &ScenesSharedInfo::inputType)
@@ -21,7 +30,16 @@ void ScenesSharedInfo::Reflect(engine::TypeBuilder<ScenesSharedInfo>& type) {
                &ScenesSharedInfo::losesInTheRowToShowInterstitial, engine::AtLeast(1))
         .Field("levelIntervalToShowIterstitial", &ScenesSharedInfo::levelIntervalToShowIterstitial,
                engine::AtLeast(0))
-        .Field("losesToSkipLevel", &ScenesSharedInfo::losesToSkipLevel, engine::AtLeast(0));
+        .Field("losesToSkipLevel", &ScenesSharedInfo::losesToSkipLevel, engine::AtLeast(0))
+        .Operation("AssignInputType", &ScenesSharedInfo::AssignInputType)
+        .Operation("Respawn", &ScenesSharedInfo::Respawn)
+        .Operation("ReloadLevel", &ScenesSharedInfo::ReloadLevel)
+        .Operation("ResetFirstInterstitial", &ScenesSharedInfo::ResetFirstInterstitial)
+        .Operation("LoadLevel", &ScenesSharedInfo::LoadLevel)
+        .Operation("LoadNextLevel", &ScenesSharedInfo::LoadNextLevel)
+        .Operation("LoadMenu", &ScenesSharedInfo::LoadMenu)
+        .Operation("ActivateLoseScreen", &ScenesSharedInfo::ActivateLoseScreen)
+        .Operation("DeactivateLoseScreen", &ScenesSharedInfo::DeactivateLoseScreen);
 }
 
 void ScenesSharedInfo::Awake() {
@@ -100,25 +118,138 @@ std::shared_ptr<std::vector<levelgen::OBSTACLE_TYPES>> ScenesSharedInfo::GetObst
     return Slot<levelgen::OBSTACLE_TYPES>(obstacleTypes, nullptr);
 }
 
+void ScenesSharedInfo::AssignInputType() {
+    if (auto* reader = engine().FindFirst<player::InputReader>()) {
+        reader->InputType(inputType);
+    }
+    if (auto* movement = engine().FindFirst<player::PlayerMovement>()) {
+        movement->InputType(inputType);
+    }
+}
+
 int ScenesSharedInfo::GetDifficulty() const {
     return std::max(difficulty, 1);
 }
 
-void ScenesSharedInfo::Finish(bool /*skipped*/) {}
+float ScenesSharedInfo::Now() const {
+    return static_cast<float>(engine().time().GameTime());
+}
 
-void ScenesSharedInfo::Death() {}
+void ScenesSharedInfo::Finish(bool skipped) {
+    engine::Prefs& prefs = engine().prefs();
+    ++stageNumber;
+    prefs.SetInt("Stage", stageNumber);
+    if (stageNumber == stageCount + 1) {
+        // "Stage" keeps stageCount + 1: the generator reads it as the level just completed.
+        stageNumber = 1;
+        const int completed = prefs.GetInt("Level", 0);
+        const std::string digits = NumberWithZeros(completed, 4);
+        engine::Analytics& analytics = engine().analytics();
+        analytics.ProgressionEvent(engine::ProgressionStatus::Complete, digits, deathCount);
+        analytics.DesignEvent("timeOn" + digits, Now() - startTime);
+        prefs.SetInt("Level", completed + 1);
+        // A skipped level shows no interstitial and keeps the pacing base where it was.
+        if (!skipped &&
+            prefs.GetInt("Level", 0) - firstLevelInTheSession == levelIntervalToShowIterstitial) {
+            ads::MyAdsScript::StartInterstitial(engine());
+            ResetFirstInterstitial();
+        }
+        ClearLevelInfo();
+        levelLoaded = false;
+    }
+    if (Slot<int>(turns, nullptr) == nullptr) {
+        levelLoaded = false;
+    }
+    deathCount = 0;
+    losesInTheRow = 0;
+    startTime = Now();
+    skip = false;
+    StartSequence(WaitForLevelLoading(timeToLoadNextLevel));
+}
 
-void ScenesSharedInfo::Respawn() {}
+void ScenesSharedInfo::ResetFirstInterstitial() {
+    firstLevelInTheSession = engine().prefs().GetInt("Level", 0);
+}
 
-void ScenesSharedInfo::ReloadLevel() {}
+void ScenesSharedInfo::Death() {
+    // A second hazard hit during the same death counts once.
+    if (dead) {
+        return;
+    }
+    stageNumber = 1;
+    dead = true;
+    Invoke("ActivateLoseScreen", kLoseScreenDelay);
+    AddDeath();
+}
 
-void ScenesSharedInfo::ResetAllProgress(int /*level*/) {}
+void ScenesSharedInfo::AddDeath() {
+    ++deathCount;
+    if (deathCount == losesToSkipLevel) {
+        skip = true;
+    }
+}
 
-void ScenesSharedInfo::LoadLevel() {}
+void ScenesSharedInfo::ActivateLoseScreen() {
+    if (loseScreen) {
+        loseScreen->ShowLoseScreen();
+    }
+}
 
-void ScenesSharedInfo::LoadNextLevel() {}
+void ScenesSharedInfo::DeactivateLoseScreen() {
+    if (loseScreen) {
+        loseScreen->HideLoseScreen();
+    }
+}
 
-void ScenesSharedInfo::LoadMenu() {}
+void ScenesSharedInfo::Respawn() {
+    dead = false;
+    engine().analytics().DesignEvent("ClickOnRespawn");
+}
+
+void ScenesSharedInfo::ReloadLevel() {
+    // The loader keeps the setting at 1 or more; the guard keeps a bad value from dividing by 0.
+    if (deathCount % std::max(losesInTheRowToShowInterstitial, 1) == 0) {
+        ads::MyAdsScript::StartInterstitial(engine());
+    }
+    StartSequence(WaitForLevelLoading(0.0F));
+}
+
+void ScenesSharedInfo::ResetAllProgress(int level) {
+    skip = false;
+    engine().prefs().SetInt("Level", level);
+    deathCount = 0;
+    losesInTheRow = 0;
+    StartSequence(WaitForLevelLoading(timeToLoadNextLevel));
+    levelLoaded = false;
+    startTime = Now();
+    lastLevelColorChanged = level;
+}
+
+void ScenesSharedInfo::LoadLevel() {
+    engine().LoadScene(levelSceneNumber);
+    StartSequence(WaitForLevelLoading(0.0F));
+}
+
+void ScenesSharedInfo::LoadNextLevel() {
+    StartSequence(WaitForLevelLoading(timeToLoadNextLevel));
+}
+
+void ScenesSharedInfo::LoadMenu() {
+    engine().LoadScene(menuSceneNumber);
+    StartSequence(WaitForMenuLoading());
+}
+
+engine::Sequence ScenesSharedInfo::WaitForLevelLoading(float offset) {
+    dead = false;
+    // A wait of 0 resumes in the next frame.
+    co_await engine::WaitSeconds{offset};
+    engine().LoadScene(levelSceneNumber);
+    co_await engine::NextFrame{};
+}
+
+engine::Sequence ScenesSharedInfo::WaitForMenuLoading() {
+    co_await engine::NextFrame{};
+}
 
 std::string ScenesSharedInfo::NumberWithZeros(int number, int length) {
     std::string text = std::to_string(number);

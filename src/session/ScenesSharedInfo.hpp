@@ -11,6 +11,10 @@
 #include "platform/data/Reflection.hpp"
 #include "session/InputTypes.hpp"
 
+namespace ui {
+class LoseScreen;
+}
+
 namespace session {
 
 // The one session object of a run: persisted progress, the plan cache of the current level, and
@@ -34,6 +38,8 @@ public:
     bool levelLoaded = false;
     int stageNumber = 1;
     Slots<levelgen::OBSTACLE_TYPES> obstacleTypes;
+    // The lose screen of the loaded level scene; it writes itself here when it starts.
+    engine::Ref<ui::LoseScreen> loseScreen;
     bool dead = false;
     int stageCount = 1;
     float timeToLoadNextLevel = 0.0F;
@@ -67,6 +73,8 @@ public:
     int GetDifficulty() const;
 
     void InputType(InputTypes type) { inputType = type; }
+    // Hands the run's input mode to the level's input reader and runner.
+    void AssignInputType();
     bool LevelEndedSoon() const { return levelEndedSoon; }
     int LastLevelColorChanged() const { return lastLevelColorChanged; }
     void LastLevelColorChanged(int level) { lastLevelColorChanged = level; }
@@ -81,6 +89,7 @@ public:
     void Respawn();
     void ReloadLevel();
     void ResetAllProgress(int level);
+    void ResetFirstInterstitial();
     void LoadLevel();
     void LoadNextLevel();
     void LoadMenu();
@@ -92,6 +101,13 @@ public:
 
 private:
     void FirstGame();
+    void AddDeath();
+    void ActivateLoseScreen();
+    void DeactivateLoseScreen();
+    float Now() const;
+    // Both run on the session object, so they finish across the loads they start.
+    engine::Sequence WaitForLevelLoading(float offset);
+    engine::Sequence WaitForMenuLoading();
     template <class T>
     std::shared_ptr<std::vector<T>> Slot(const Slots<T>& cache, const char* missingLine) const;
 };

@@ -1,6 +1,8 @@
 #include "TestGame.hpp"
 
 #include "app/ComponentRegistration.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 #include <unistd.h>
 #include <algorithm>
@@ -54,6 +56,23 @@ bool TestGame::StepUntil(const std::function<bool()>& condition, int maxFrames) 
         Step();
     }
     return condition();
+}
+
+void TestGame::Tap(float x, float y) {
+    MovePointer(x, y);
+    PressPointer();
+    Step();
+    ReleasePointer();
+    Step();
+}
+
+void TestGame::TapOn(const engine::GameObject& object) {
+    const auto* rect = object.GetComponent<engine::RectTransform>();
+    if (rect == nullptr) {
+        return;
+    }
+    const glm::vec2 centre = rect->ScreenRect().position + rect->ScreenRect().size * 0.5F;
+    Tap(centre.x, centre.y);
 }
 
 std::vector<std::string> TestGame::LogTexts() const {

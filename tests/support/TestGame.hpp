@@ -8,6 +8,11 @@
 
 #include "platform/input/Input.hpp"
 #include "platform/runtime/HeadlessRuntime.hpp"
+#include "platform/services/SimulatedAdsService.hpp"
+
+namespace engine {
+class GameObject;
+}
 
 namespace testing_support {
 
@@ -47,6 +52,11 @@ public:
     engine::Prefs& prefs() { return runtime_.prefs(); }
     engine::Analytics& analytics() { return runtime_.analytics(); }
     void SetNetwork(bool reachable) { runtime_.device().SetNetworkReachable(reachable); }
+    // The embedded ads provider; readiness set here holds over the scene's provider settings.
+    engine::SimulatedAdsService& ads() { return runtime_.ads(); }
+    void SetAdsReady(bool interstitial, bool rewarded) {
+        runtime_.ads().FixReadiness({interstitial, rewarded});
+    }
 
     // The pointer, in pixels from the bottom-left corner. Changes are read at the next frame's
     // input step, so a press reads as "went down" in exactly that frame.
@@ -57,6 +67,13 @@ public:
     // Fingers, read at the next frame's input step like the pointer.
     void PutTouch(std::int64_t finger, float x, float y) { input().SetTouch(finger, {x, y}); }
     void LiftTouch(std::int64_t finger) { input().EndTouch(finger); }
+    // A press and release of the pointer at a pixel, over two frames.
+    void Tap(float x, float y);
+    // A tap at the centre of a UI object's rectangle as the last layout placed it.
+    void TapOn(const engine::GameObject& object);
+    // Keys, read at the next frame's input step like the pointer.
+    void PressKey(engine::Key key) { input().SetKeyHeld(key, true); }
+    void ReleaseKey(engine::Key key) { input().SetKeyHeld(key, false); }
 
     // Captured log texts, optionally of one level only.
     std::vector<std::string> LogTexts() const;

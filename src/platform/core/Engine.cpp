@@ -131,6 +131,16 @@ void Engine::Render() {
     }
 }
 
+void Engine::RunPausedFrame(float realSeconds) {
+    for (auto& entry : systems_) {
+        entry.system->PausedFrame(realSeconds);
+    }
+    Render();
+    ProcessDestroys();
+    CompactTickList(updateList_, &Component::updateSlot_);
+    CompactTickList(fixedList_, &Component::fixedSlot_);
+}
+
 void Engine::EndFrame() {
     ProcessDestroys();
     CompactTickList(updateList_, &Component::updateSlot_);

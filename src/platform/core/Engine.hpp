@@ -34,6 +34,7 @@ public:
     Analytics& analytics() const { return services_.analytics; }
     Device& device() const { return services_.device; }
     RawFiles& rawFiles() const { return services_.rawFiles; }
+    AdsService& ads() const { return services_.ads; }
 
     // Objects. New objects go into the active scene (the one loaded last).
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -123,6 +124,13 @@ public:
     void Render();
     void EndFrame();
 
+    // While a full-screen overlay (an advertisement) has the screen, the game stands still: no
+    // game time, no component hooks, no scene loads; only the systems' paused work, the UI
+    // included, and drawing go on.
+    void SetGamePaused(bool paused) { gamePaused_ = paused; }
+    bool GamePaused() const { return gamePaused_; }
+    void RunPausedFrame(float realSeconds);
+
     Scheduler& scheduler() { return scheduler_; }
 
 private:
@@ -179,6 +187,7 @@ private:
     int building_ = 0;
     int pendingLoad_ = -1;
     bool failed_ = false;
+    bool gamePaused_ = false;
 };
 
 }  // namespace engine

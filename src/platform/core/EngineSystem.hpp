@@ -11,6 +11,8 @@ public:
     virtual void PhysicsStep() {}  // step 3, after each round of FixedUpdate
     virtual void AfterUpdate() {}  // step 4, after Update (pointer callbacks, animation)
     virtual void Render() {}       // step 6
+    // Instead of steps 2 to 5 while the game is paused, with the real time that passed.
+    virtual void PausedFrame(float /*realSeconds*/) {}
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 namespace engine {
 
+class AdsService;
 class Analytics;
 class Device;
 class Log;
@@ -15,6 +16,7 @@ struct Services {
     Analytics& analytics;
     Device& device;
     RawFiles& rawFiles;
+    AdsService& ads;
 };
 
 }  // namespace engine

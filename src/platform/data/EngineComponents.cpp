@@ -14,6 +14,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/SimulatedAdsSettings.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
 
@@ -35,6 +36,7 @@ void RegisterEngineComponents() {
     RegisterComponent<SphereCollider>("SphereCollider");
     RegisterComponent<Rigidbody>("Rigidbody");
     RegisterComponent<Camera>("Camera");
+    RegisterComponent<SimulatedAdsSettings>("SimulatedAdsSettings");
 }
 
 }  // namespace engine

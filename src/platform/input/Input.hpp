@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,11 @@
 namespace engine {
 
 enum class PointerButton { Primary = 0, Secondary = 1 };
+inline constexpr std::size_t kPointerButtonCount = 2;
+
+// The keys the game reads: arrows and A/D steer, Space stands in for a held finger.
+enum class Key { Left = 0, Right = 1, A = 2, D = 3, Space = 4 };
+inline constexpr std::size_t kKeyCount = 5;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -19,35 +26,69 @@ struct Touch {
     std::int64_t fingerId = 0;
     Vector2 position{0.0F};
     TouchPhase phase = TouchPhase::Began;
+    bool operator==(const Touch&) const = default;
 };
 
-// The pointer as the game reads it during a frame. Whoever drives the device (the windowed
-// runtime, the test harness) sets the wanted state at any time; PollInput turns it into this
-// frame's state, so a press reads as "went down" for exactly one frame.
+// A button or key in one frame. A press and release between two frames reads as down and up
+// in the same frame, not held.
+struct PressState {
+    bool down = false;
+    bool held = false;
+    bool up = false;
+    bool operator==(const PressState&) const = default;
+};
+
+inline constexpr Vector2Int kDefaultScreenSize{1080, 1920};
+
+// Everything the game reads from the devices in one frame: what a recording keeps and a replay
+// gives back.
+struct InputFrame {
+    Vector2Int screenSize = kDefaultScreenSize;
+    Vector2 pointer{0.0F};
+    std::array<PressState, kPointerButtonCount> buttons{};
+    std::vector<Touch> touches;
+    std::array<PressState, kKeyCount> keys{};
+    bool operator==(const InputFrame&) const = default;
+};
+
+// The pointer, fingers and keys as the game reads them during a frame. Whoever drives the
+// devices (the windowed runtime, the test harness) sets the wanted state at any time; PollInput
+// turns it into this frame's state, so a press reads as "went down" for exactly one frame.
 class Input : public EngineSystem {
 public:
-    static constexpr Vector2Int kDefaultScreenSize{1080, 1920};
+    static constexpr Vector2Int kDefaultScreenSize = engine::kDefaultScreenSize;
+    // The finger id of the touch a mouse drag makes when no real finger is down.
+    static constexpr std::int64_t kMouseTouchId = -1;
 
     // Pixels, origin at the bottom-left corner, y up.
-    Vector2 PointerPosition() const { return pointer_; }
+    Vector2 PointerPosition() const { return frame_.pointer; }
     Vector2Int ScreenSize() const { return screenSize_; }
 
-    bool GetButtonDown(PointerButton button) const { return State(button).down; }
-    bool GetButton(PointerButton button) const { return State(button).held; }
-    bool GetButtonUp(PointerButton button) const { return State(button).up; }
+    bool GetButtonDown(PointerButton button) const { return Button(button).down; }
+    bool GetButton(PointerButton button) const { return Button(button).held; }
+    bool GetButtonUp(PointerButton button) const { return Button(button).up; }
     bool AnyButtonDown() const;
+    bool GetKeyDown(Key key) const { return KeyState(key).down; }
+    bool GetKey(Key key) const { return KeyState(key).held; }
+    bool GetKeyUp(Key key) const { return KeyState(key).up; }
     // The fingers of this frame, in the order they went down. A finger is reported Began in
     // its first frame and Ended (or Canceled) in its last, even when both came between two
-    // frames.
-    const std::vector<Touch>& Touches() const { return touches_; }
+    // frames. While no real finger is down, a drag with the primary button is reported as a
+    // finger of its own (kMouseTouchId), so a desktop mouse swipes like a touch screen; a
+    // real finger going down cancels it.
+    const std::vector<Touch>& Touches() const { return frame_.touches; }
+    const InputFrame& Frame() const { return frame_; }
 
     // Device side: applied at the next PollInput.
     void SetPointerPosition(Vector2 pixels) { wantedPointer_ = pixels; }
-    void SetButtonHeld(PointerButton button, bool held) { wanted_[Index(button)] = held; }
+    void SetButtonHeld(PointerButton button, bool held) { buttonLatches_[Index(button)].Set(held); }
+    void SetKeyHeld(Key key, bool held) { keyLatches_[Index(key)].Set(held); }
     void SetScreenSize(Vector2Int pixels);
     // A finger put down or moved; then lifted, or taken away by the system.
     void SetTouch(std::int64_t fingerId, Vector2 pixels);
     void EndTouch(std::int64_t fingerId, bool canceled = false);
+    // A recorded frame taken at the next PollInput instead of the devices.
+    void Feed(InputFrame frame) { fed_ = std::move(frame); }
 
     // "linux", "windows", "android", "ios", "macos", or "editor-windows" when the game runs as
     // the editor (--editor-windows).
@@ -58,10 +99,12 @@ public:
     void PollInput() override;
 
 private:
-    struct ButtonState {
-        bool down = false;
-        bool held = false;
-        bool up = false;
+    // The wanted state of a button or key, remembering a press that was already let go.
+    struct PressLatch {
+        bool wanted = false;
+        bool pressedSincePoll = false;
+        void Set(bool held);
+        PressState Poll(const PressState& last);
     };
     struct Finger {
         std::int64_t id;
@@ -72,18 +115,30 @@ private:
         bool canceled = false;
         bool gone = false;  // its last phase was reported
     };
-    void PollTouches();
+    struct MouseTouch {
+        bool active = false;
+        bool ending = false;  // pressed and let go before the frame that began it
+        Vector2 reportedPosition{0.0F};
+    };
+    InputFrame PollDevices();
+    void PollTouches(std::vector<Touch>& touches);
+    void PollMouseTouch(const PressState& primary, Vector2 pointer, std::vector<Touch>& touches);
 
-    static std::size_t Index(PointerButton button) { return static_cast<std::size_t>(button); }
-    const ButtonState& State(PointerButton button) const { return buttons_[Index(button)]; }
+    template <class E>
+    static std::size_t Index(E value) {
+        return static_cast<std::size_t>(value);
+    }
+    const PressState& Button(PointerButton button) const { return frame_.buttons[Index(button)]; }
+    const PressState& KeyState(Key key) const { return frame_.keys[Index(key)]; }
 
-    Vector2 pointer_{0.0F};
+    InputFrame frame_;
     Vector2 wantedPointer_{0.0F};
     Vector2Int screenSize_ = kDefaultScreenSize;
-    std::array<ButtonState, 2> buttons_{};
-    std::array<bool, 2> wanted_{};
+    std::array<PressLatch, kPointerButtonCount> buttonLatches_{};
+    std::array<PressLatch, kKeyCount> keyLatches_{};
     std::vector<Finger> fingers_;
-    std::vector<Touch> touches_;
+    MouseTouch mouseTouch_;
+    std::optional<InputFrame> fed_;
     std::string platformName_ = BuildPlatformName();
 };
 

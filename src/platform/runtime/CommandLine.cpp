@@ -97,6 +97,21 @@ std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<st
              options.screenshot = v;
              return !v.empty();
          }},
+        {"--record",
+         [&](const std::string& v) {
+             options.record = v;
+             return !v.empty();
+         }},
+        {"--replay",
+         [&](const std::string& v) {
+             options.replay = v;
+             return !v.empty();
+         }},
+        {"--ads-ready",
+         [&](const std::string& v) {
+             options.adsReady = ParseAdReadiness(v);
+             return options.adsReady.has_value();
+         }},
         {"--fixed-dt",
          [&](const std::string& v) {
              const auto seconds = ParseSeconds(v);
@@ -147,6 +162,10 @@ std::string Usage(const std::string& program) {
            "  --dump-scene FILE   write every object as JSON when the run stops\n"
            "  --fixed-dt S        frame delta of a headless run (default 1/60 s)\n"
            "  --offline           report no network connection\n"
+           "  --record FILE       write every frame's input to FILE as JSON lines\n"
+           "  --replay FILE       play a recording instead of the devices, with its frame\n"
+           "                      deltas; the run stops where the recording ends\n"
+           "  --ads-ready WHICH   none|interstitial|rewarded|all: the ads that are ready\n"
            "  --window WxH        window size in screen units (default 540x960)\n"
            "  --no-vsync          draw frames as fast as possible (for measuring)\n"
            "  --screenshot FILE   write a PNG of the last frame when the run stops\n"

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/services/SimulatedAdsService.hpp"
+
 namespace engine {
 
 // The switches every runtime shares.
@@ -20,6 +22,9 @@ struct RunOptions {
     std::optional<std::filesystem::path> dumpScene;
     float fixedDeltaTime = 1.0F / 60.0F;  // headless frame delta
     bool offline = false;
+    std::optional<std::filesystem::path> record;  // every frame's input, as JSON lines
+    std::optional<std::filesystem::path> replay;  // a recording fed back instead of the devices
+    std::optional<AdReadiness> adsReady;          // which ads the embedded provider has ready
     bool help = false;
     // Windowed runs only.
     int windowWidth = 540;

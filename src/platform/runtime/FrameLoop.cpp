@@ -7,6 +7,11 @@ namespace engine {
 void RunFrame(Engine& engine, float deltaSeconds) {
     // 1. Touches and pointer buttons: what went down, is held or went up this frame.
     engine.PollInput();
+    if (engine.GamePaused()) {
+        // A full-screen advertisement is up: only it and the UI answer, nothing else moves.
+        engine.RunPausedFrame(deltaSeconds);
+        return;
+    }
     engine.BeginFrame(deltaSeconds);
     // 2. Start for components enabled since the last frame, before any of their ticks.
     engine.RunStarts();

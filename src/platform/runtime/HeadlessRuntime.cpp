@@ -2,7 +2,9 @@
 
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/runtime/FrameLoop.hpp"
+#include "platform/ui/AdPlaceholders.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace engine {
@@ -14,15 +16,25 @@ HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config)
         engine, std::make_unique<SilentAudioBackend>(LogDiagnostics(core_.log())),
         config.assetsDir));
     ui_ = &engine.AddSystem(std::make_unique<UiSystem>(engine));
+    adPlaceholders_ = &engine.AddSystem(std::make_unique<AdPlaceholders>(engine, core_.ads()));
 }
 
-void HeadlessRuntime::Step() {
-    RunFrame(core_.engine(), frameDelta_);
+bool HeadlessRuntime::Step() {
+    Input& input = *core_.engine().System<Input>();
+    const std::optional<float> delta = core_.tape().BeginFrame(input, frameDelta_);
+    if (!delta) {
+        return false;
+    }
+    RunFrame(core_.engine(), *delta);
+    core_.tape().EndFrame(input);
+    return true;
 }
 
 void HeadlessRuntime::Run(std::int64_t frames) {
     for (std::int64_t i = 0; i < frames && !core_.engine().Failed(); ++i) {
-        Step();
+        if (!Step()) {
+            return;
+        }
     }
 }
 

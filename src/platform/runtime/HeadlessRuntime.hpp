@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class AdPlaceholders;
 class AudioSystem;
 class UiSystem;
 
@@ -18,7 +19,9 @@ public:
     explicit HeadlessRuntime(const RuntimeConfig& config);
 
     bool Start(const std::string& scene = "") { return core_.Start(scene); }
-    void Step();
+    // One frame; false, and no frame, once a replayed recording is over.
+    bool Step();
+    // Up to `frames` frames, fewer when the game fails or a replay ends.
     void Run(std::int64_t frames);
 
     Engine& engine() { return core_.engine(); }
@@ -29,6 +32,9 @@ public:
     Analytics& analytics() { return core_.analytics(); }
     Device& device() { return core_.device(); }
     RawFiles& rawFiles() { return core_.rawFiles(); }
+    RuntimeCore& core() { return core_; }
+    SimulatedAdsService& ads() { return core_.ads(); }
+    AdPlaceholders& adPlaceholders() { return *adPlaceholders_; }
     UiSystem& ui() { return *ui_; }
     AudioSystem& audio() { return *audio_; }
     float FrameDelta() const { return frameDelta_; }
@@ -37,6 +43,7 @@ private:
     RuntimeCore core_;
     UiSystem* ui_;
     AudioSystem* audio_;
+    AdPlaceholders* adPlaceholders_;
     float frameDelta_;
 };
 

@@ -11,7 +11,8 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
     : assetsDir_(config.assetsDir),
       analytics_(log_),
       device_(log_),
-      rawFiles_(config.assetsDir / "raw", log_) {
+      rawFiles_(config.assetsDir / "raw", log_),
+      ads_(log_, analytics_, device_) {
     log_.SetEchoToStderr(config.echoLogToStderr);
     if (config.dataDir) {
         log_.OpenFile(*config.dataDir / "game.log");
@@ -21,7 +22,11 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
         prefs_ = std::make_unique<Prefs>(log_);
     }
     device_.SetNetworkReachable(!config.offline);
-    engine_ = std::make_unique<Engine>(Services{log_, *prefs_, analytics_, device_, rawFiles_});
+    if (config.adsReady) {
+        ads_.FixReadiness(*config.adsReady);
+    }
+    engine_ =
+        std::make_unique<Engine>(Services{log_, *prefs_, analytics_, device_, rawFiles_, ads_});
     engine_->random().Seed(config.seed);
     analytics_.SetClock([this] { return engine_->time().GameTime(); });
     sceneData_ = &engine_->AddSystem(std::make_unique<SceneData>(*engine_, config.assetsDir));

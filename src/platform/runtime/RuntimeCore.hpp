@@ -9,11 +9,13 @@
 #include "platform/core/Engine.hpp"
 #include "platform/data/SceneData.hpp"
 #include "platform/diagnostics/DiagnosticSink.hpp"
+#include "platform/runtime/InputTape.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/Device.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
 #include "platform/services/RawFiles.hpp"
+#include "platform/services/SimulatedAdsService.hpp"
 
 namespace engine {
 
@@ -24,6 +26,8 @@ struct RuntimeConfig {
     std::uint64_t seed = Random::kDefaultSeed;
     float fixedDeltaTime = 1.0F / 60.0F;
     bool offline = false;
+    // Which ads the embedded provider has ready; none: the scene's provider settings decide.
+    std::optional<AdReadiness> adsReady;
     bool echoLogToStderr = true;
     // What Input reports as the platform; empty: the platform the game was built for.
     std::string platformName;
@@ -51,6 +55,8 @@ public:
     Analytics& analytics() { return analytics_; }
     Device& device() { return device_; }
     RawFiles& rawFiles() { return rawFiles_; }
+    InputTape& tape() { return tape_; }
+    SimulatedAdsService& ads() { return ads_; }
     const std::filesystem::path& AssetsDir() const { return assetsDir_; }
 
 private:
@@ -60,6 +66,8 @@ private:
     Analytics analytics_;
     Device device_;
     RawFiles rawFiles_;
+    InputTape tape_;
+    SimulatedAdsService ads_;
     std::unique_ptr<Engine> engine_;
     SceneData* sceneData_ = nullptr;
 };

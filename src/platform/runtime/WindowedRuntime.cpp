@@ -16,7 +16,9 @@
 #include "platform/render/Window.hpp"
 #include "platform/runtime/FrameLoop.hpp"
 #include "platform/runtime/HapticVibration.hpp"
+#include "platform/runtime/SdlKeys.hpp"
 #include "platform/runtime/WorkLaunch.hpp"
+#include "platform/ui/AdPlaceholders.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace engine {
@@ -94,6 +96,7 @@ bool WindowedRuntime::Start(const std::string& scene) {
     audio_ = &engine.AddSystem(
         std::make_unique<AudioSystem>(engine, OpenAudio(LogDiagnostics(log)), assets));
     ui_ = &engine.AddSystem(std::make_unique<UiSystem>(engine));
+    engine.AddSystem(std::make_unique<AdPlaceholders>(engine, core_.ads()));
     render_ = &engine.AddSystem(std::make_unique<RenderSystem>(
         engine, *backend_, assets / "icons", [this] { return window_->DrawableSize(); },
         LogDiagnostics(log)));
@@ -108,13 +111,10 @@ bool WindowedRuntime::Step() {
     if (core_.engine().Failed() || !PollEvents()) {
         return false;
     }
-    if (!paused_) {
-        DrawFrame();
-    }
-    return true;
+    return paused_ || DrawFrame();
 }
 
-void WindowedRuntime::DrawFrame() {
+bool WindowedRuntime::DrawFrame() {
     Engine& engine = core_.engine();
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const double seconds =
@@ -125,7 +125,12 @@ void WindowedRuntime::DrawFrame() {
     const bool first = engine.time().FrameCount() == 0;
     const float delta =
         first ? 1.0F / 60.0F : std::min(static_cast<float>(seconds), config_.maxFrameDelta);
-    RunFrame(engine, delta);
+    const std::optional<float> taped = core_.tape().BeginFrame(*input_, delta);
+    if (!taped) {
+        return false;
+    }
+    RunFrame(engine, *taped);
+    core_.tape().EndFrame(*input_);
     window_->Swap();
     if (first) {
         figures_.SetFirstFrameSeconds(
@@ -134,6 +139,7 @@ void WindowedRuntime::DrawFrame() {
     } else {
         figures_.Add(seconds, backend_->Stats().drawCalls, backend_->Stats().triangles);
     }
+    return true;
 }
 
 bool WindowedRuntime::PollEvents() {
@@ -172,6 +178,13 @@ bool WindowedRuntime::PollEvents() {
                            event.key.keysym.sym == SDLK_KP_ENTER) {
                     ui_->Submit();
                 }
+                // Letters typed into a focused field are text, not steering.
+                if (!textInput_) {
+                    HandleKeyEvent(event, *input_);
+                }
+                break;
+            case SDL_KEYUP:
+                HandleKeyEvent(event, *input_);
                 break;
             default:
                 pointer_.Handle(event, windowSize, drawableSize);

@@ -51,12 +51,12 @@ public:
     // Opens the window, GL and audio, then loads the scenes as the headless runtime does.
     // False, logged, when any of that fails.
     bool Start(const std::string& scene = "");
-    // Runs frames until the window closes, the game fails, or `frames` frames have run. On the
-    // desktop it returns then; in the browser it hands the loop to the page's animation frames
-    // and never returns, so the caller's objects stay alive.
+    // Runs frames until the window closes, the game fails, a replay ends, or `frames` frames
+    // have run. On the desktop it returns then; in the browser it hands the loop to the page's
+    // animation frames and never returns, so the caller's objects stay alive.
     void Run(std::optional<std::int64_t> frames);
     // One pass of the loop: the events, then a frame unless paused. False when the run should
-    // stop (the window closed or the game failed).
+    // stop (the window closed, the game failed or a replay ended).
     bool Step();
     // What the app does when sent to the background (game time and sounds stop, prefs are saved)
     // and when it returns. Each is done once however often it is asked.
@@ -80,7 +80,8 @@ private:
     // False when the run should stop.
     bool PollEvents();
     void StartClock();
-    void DrawFrame();
+    // False when a replay has run out of frames.
+    bool DrawFrame();
     // The atlas shipped in assets/fonts is read on another thread while the window opens (where
     // threads exist); its messages wait for the main thread, which owns the log.
     struct ShippedAtlas {

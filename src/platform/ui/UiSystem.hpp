@@ -43,6 +43,8 @@ public:
     Selectable* HitTest(glm::vec2 pixel) const;
 
     void AfterUpdate() override;
+    // The controls of an overlay still answer while the game is paused.
+    void PausedFrame(float /*realSeconds*/) override { AfterUpdate(); }
     void Draw(RenderBackend& backend, const PictureSource& picture);
 
 private:

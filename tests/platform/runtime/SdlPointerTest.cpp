@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.hpp"
+#include "platform/runtime/SdlKeys.hpp"
 
 namespace engine {
 namespace {
@@ -31,6 +32,23 @@ SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
     return event;
 }
 
+SDL_Event MouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.which = which;
+    event.motion.x = x;
+    event.motion.y = y;
+    return event;
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    event.key.repeat = repeat;
+    return event;
+}
+
 class SdlPointerTest : public ::testing::Test {
 protected:
     // One frame: the events SDL delivered, then the engine's input step.
@@ -38,6 +56,7 @@ protected:
         pointer.BeginFrame();
         for (const SDL_Event& event : events) {
             pointer.Handle(event, kWindow, kDrawable);
+            HandleKeyEvent(event, input);
         }
         input.PollInput();
     }
@@ -86,6 +105,40 @@ TEST_F(SdlPointerTest, FirstFingerDrivesThePrimaryPointerAndMadeUpMouseEventsAre
     Frame({Finger(SDL_FINGERMOTION, 7, 0.5F, 1.0F), Finger(SDL_FINGERUP, 7, 0.5F, 1.0F)});
     EXPECT_TRUE(input.GetButtonUp(PointerButton::Primary));
     EXPECT_EQ(input.PointerPosition(), Vector2(540.0F, 0.0F));
+}
+
+TEST_F(SdlPointerTest, AMouseDragIsTheFirstTouchUntilARealFingerComes) {
+    const Vector2 start(200.0F, 1920.0F - 400.0F);
+    Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200)});
+    EXPECT_EQ(input.Touches(),
+              (std::vector<Touch>{{Input::kMouseTouchId, start, TouchPhase::Began}}));
+    Frame({MouseMotion(150, 200)});
+    EXPECT_EQ(input.Touches(),
+              (std::vector<Touch>{{Input::kMouseTouchId, {300.0F, 1520.0F}, TouchPhase::Moved}}));
+    Frame({MouseMotion(170, 210), MouseButton(SDL_MOUSEBUTTONUP, 170, 210)});
+    EXPECT_EQ(input.Touches(),
+              (std::vector<Touch>{{Input::kMouseTouchId, {340.0F, 1500.0F}, TouchPhase::Ended}}));
+    Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200)});
+    Frame({Finger(SDL_FINGERDOWN, 3, 0.5F, 0.5F), MouseMotion(120, 200)});
+    ASSERT_EQ(input.Touches().size(), 2u);
+    EXPECT_EQ(input.Touches()[0].fingerId, 3);
+    EXPECT_EQ(input.Touches()[1].phase, TouchPhase::Canceled);
+}
+
+TEST_F(SdlPointerTest, ArrowsADAndSpaceAreKeysAndRepeatsAreNoNewPress) {
+    Frame({KeyEvent(SDL_KEYDOWN, SDLK_LEFT), KeyEvent(SDL_KEYDOWN, SDLK_d),
+           KeyEvent(SDL_KEYDOWN, SDLK_w)});
+    EXPECT_TRUE(input.GetKeyDown(Key::Left));
+    EXPECT_TRUE(input.GetKeyDown(Key::D));
+    EXPECT_FALSE(input.GetKey(Key::Right) || input.GetKey(Key::A) || input.GetKey(Key::Space));
+    Frame({KeyEvent(SDL_KEYDOWN, SDLK_LEFT, 1), KeyEvent(SDL_KEYUP, SDLK_d)});
+    EXPECT_FALSE(input.GetKeyDown(Key::Left));
+    EXPECT_TRUE(input.GetKey(Key::Left));
+    EXPECT_TRUE(input.GetKeyUp(Key::D));
+    Frame({KeyEvent(SDL_KEYDOWN, SDLK_SPACE), KeyEvent(SDL_KEYUP, SDLK_SPACE),
+           KeyEvent(SDL_KEYDOWN, SDLK_a)});
+    EXPECT_TRUE(input.GetKeyDown(Key::Space) && input.GetKeyUp(Key::Space));
+    EXPECT_TRUE(input.GetKeyDown(Key::A));
 }
 
 }  // namespace

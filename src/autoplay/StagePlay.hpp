@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+
+#include "autoplay/Bot.hpp"
+#include "autoplay/StageResult.hpp"
+#include "platform/runtime/RuntimeCore.hpp"
+
+namespace autoplay {
+
+// One stage of a level, as the sweep and the replay command lines name it.
+struct StageJob {
+    int level = 1;
+    int stage = 1;
+    Mode mode = Mode::Swipe;
+    // The same road for both modes, so they can be compared stage by stage.
+    std::uint64_t Seed() const {
+        return static_cast<std::uint64_t>(level) * 10U + static_cast<std::uint64_t>(stage);
+    }
+};
+
+// Starts a headless game on the job's level and stage, with nothing written to disk, and lets
+// the bot play it.
+StageResult PlayJob(engine::RuntimeConfig config, const StageJob& job,
+                    const SearchSettings& settings);
+
+}  // namespace autoplay

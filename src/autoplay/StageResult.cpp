@@ -1,0 +1,51 @@
+#include "autoplay/StageResult.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace autoplay {
+
+std::string_view ModeName(Mode mode) {
+    return mode == Mode::Swipe ? "swipe" : "hold";
+}
+
+std::string_view OutcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Won:
+            return "won";
+        case Outcome::NoWayThrough:
+            return "no way through";
+        case Outcome::Stuck:
+            return "stuck";
+        case Outcome::Died:
+            return "died";
+    }
+    return "stuck";
+}
+
+int StageResult::NarrowestMs() const {
+    if (windows.empty()) {
+        return -1;
+    }
+    return std::min_element(
+               windows.begin(), windows.end(),
+               [](const SegmentWindow& a, const SegmentWindow& b) { return a.widthMs < b.widthMs; })
+        ->widthMs;
+}
+
+void to_json(nlohmann::json& out, const SegmentWindow& window) {
+    out = {{"segment", window.segment},
+           {"safeMs", {window.fromMs, window.toMs}},
+           {"widthMs", window.widthMs},
+           {"chosenMs", window.chosenMs}};
+}
+
+void to_json(nlohmann::json& out, const StageResult& result) {
+    out = {{"result", OutcomeName(result.outcome)},
+           {"frames", result.frames},
+           {"deaths", result.deaths},
+           {"narrowestMs", result.NarrowestMs()},
+           {"segments", result.windows}};
+}
+
+}  // namespace autoplay

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace autoplay {
+
+enum class Mode { Swipe, Hold };
+
+std::string_view ModeName(Mode mode);
+
+// How a stage played by the bot ended.
+enum class Outcome {
+    Won,           // landed in the pan
+    NoWayThrough,  // at some segment every timing tried ends in a death
+    Stuck,         // the runner neither got through nor died in the time allowed
+    Died,          // the bot's chosen timing killed the runner (its prediction failed)
+};
+
+std::string_view OutcomeName(Outcome outcome);
+
+// The timings, after the runner came to rest at the segment's start, at which going on gets
+// it through the segment alive: the run of them the bot chose from.
+struct SegmentWindow {
+    int segment = 0;
+    int fromMs = 0;
+    int toMs = 0;
+    int widthMs = 0;  // to - from plus one sampling step: how long the player has to act
+    int chosenMs = 0;
+};
+
+struct StageResult {
+    Outcome outcome = Outcome::Stuck;
+    std::int64_t frames = 0;  // frames from the stage's start to the landing in the pan
+    int deaths = 0;
+    std::vector<SegmentWindow> windows;
+
+    // The narrowest window, or -1 when the stage had no segment.
+    int NarrowestMs() const;
+};
+
+void to_json(nlohmann::json& out, const SegmentWindow& window);
+void to_json(nlohmann::json& out, const StageResult& result);
+
+}  // namespace autoplay
