@@ -1,0 +1,94 @@
+// The web build in a real browser: headless chromium with SwiftShader's WebGL 2, as a phone
+// opens it (portrait, touch). Skipped, with the reason, where there is no build or no browser.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  assetsDir, findComponent, findObject, launchBrowser, openPage, sceneDump, screenshotColours,
+  serve, unavailableReason, waitForFrames, waitForStoredJson,
+} from './harness.mjs';
+
+const skip = unavailableReason();
+
+function cameraBackground(sceneFile) {
+  const scene = JSON.parse(fs.readFileSync(path.join(assetsDir, 'scenes', sceneFile), 'utf8'));
+  const stack = [...scene.objects];
+  while (stack.length > 0) {
+    const object = stack.pop();
+    const camera = (object.components || []).find((c) => c.type === 'Camera');
+    if (camera && camera.clearColor) {
+      return camera.clearColor.slice(0, 3).map((channel) => Math.round(channel * 255));
+    }
+    stack.push(...(object.children || []));
+  }
+  return null;
+}
+
+function near(colour, expected, tolerance = 6) {
+  return colour.every((channel, i) => Math.abs(channel - expected[i]) <= tolerance);
+}
+
+describe('the web build in chromium', { skip: skip ?? false }, () => {
+  let server;
+  let browser;
+
+  before(async () => {
+    server = await serve();
+    browser = await launchBrowser();
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test('loads without console errors and draws the menu', async () => {
+    const page = await openPage(browser);
+    await page.goto(server.url);
+    await waitForFrames(page, 10);
+    const dump = await sceneDump(page);
+    assert.equal(dump.scene, 'menu');
+    const colours = await screenshotColours(page);
+    // Not a blank canvas: the menu's sky fills most of it and its title stands out in a few
+    // colours more (the letters and their smoothed edges).
+    assert.ok(colours.length > 10, `only ${colours.length} colours on screen`);
+    const sky = cameraBackground('menu.json');
+    assert.ok(sky, 'menu.json has a camera clear colour');
+    assert.ok(near(colours[0][0], sky), `most of the screen is ${colours[0][0]}, not ${sky}`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a reload keeps the stored level and stage', async () => {
+    const page = await openPage(browser);
+    await page.goto(server.url);
+    await waitForFrames(page, 5);
+    // The first start stored level 1, stage 1, and that reached IndexedDB without any help.
+    await waitForStoredJson(page, 'prefs.json', (prefs) => prefs.Level === 1 && prefs.Stage === 1);
+
+    // Progress from an earlier session: level 37, left in stage 2.
+    await page.evaluate(async () => {
+      const file = '/libsdl/PanDash studio/Pan Dash/prefs.json';
+      const prefs = JSON.parse(FS.readFile(file, { encoding: 'utf8' }));
+      prefs.Level = 37;
+      prefs.Stage = 2;
+      FS.writeFile(file, JSON.stringify(prefs));
+      await panDash.saveData();
+    });
+    await page.reload();
+    await waitForFrames(page, 5);
+    const session = findComponent(await sceneDump(page), 'ScenesSharedInfo');
+    assert.ok(session, 'the session object is in the scene');
+    assert.equal(session.component.firstLevelInTheSession, 37);
+    // A new session starts at stage 1 of the stored level, and says so in storage at once.
+    await waitForStoredJson(page, 'prefs.json', (prefs) => prefs.Level === 37 && prefs.Stage === 1);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+if (skip) {
+  console.log(`web tests skipped: ${skip}`);
+}
