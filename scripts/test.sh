@@ -18,3 +18,6 @@ for preset in release asan; do
     "$root/scripts/build.sh" "$preset"
     ctest --preset "$preset" --parallel "$jobs"
 done
+
+echo "== web =="
+"$root/scripts/web-test.sh"

@@ -61,6 +61,27 @@ describe('the web build in chromium', { skip: skip ?? false }, () => {
     await page.close();
   });
 
+  test('a touch swipe sends the runner on', async () => {
+    const page = await openPage(browser);
+    await page.goto(server.url + '?args=--scene%20level');
+    await waitForFrames(page, 30);
+    const before = findComponent(await sceneDump(page), 'PlayerMovement');
+    assert.ok(before, 'the level has a runner');
+    // A finger drawn across half the screen, left to right, over a few frames.
+    await page.touchscreen.touchStart(80, 450);
+    for (let step = 1; step <= 6; step += 1) {
+      await page.touchscreen.touchMove(80 + step * 35, 450);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    await page.touchscreen.touchEnd();
+    await page.waitForFunction((start) => {
+      const runner = panDash.sceneDump().objects.find((o) => o.components && o.components.PlayerMovement);
+      return runner.position[0] !== start[0] || runner.position[2] !== start[2];
+    }, { timeout: 10000, polling: 50 }, before.object.position);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test('a reload keeps the stored level and stage', async () => {
     const page = await openPage(browser);
     await page.goto(server.url);
