@@ -58,9 +58,9 @@ export function serve() {
 }
 
 // SwiftShader gives WebGL 2 without a GPU; the sandbox cannot start as root.
-export async function launchBrowser() {
+export async function launchBrowser(extraArgs = []) {
   const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--autoplay-policy=user-gesture-required'];
+    '--autoplay-policy=user-gesture-required', ...extraArgs];
   if (process.getuid && process.getuid() === 0) {
     args.push('--no-sandbox');
   }

@@ -7,7 +7,7 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   assetsDir, findComponent, findObject, launchBrowser, openPage, sceneDump, screenshotColours,
-  serve, unavailableReason, waitForFrames, waitForStoredJson,
+  serve, storedFile, unavailableReason, waitForFrames, waitForStoredJson,
 } from './harness.mjs';
 
 const skip = unavailableReason();
@@ -105,8 +105,25 @@ describe('the web build in chromium', { skip: skip ?? false }, () => {
     assert.equal(session.component.firstLevelInTheSession, 37);
     // A new session starts at stage 1 of the stored level, and says so in storage at once.
     await waitForStoredJson(page, 'prefs.json', (prefs) => prefs.Level === 37 && prefs.Stage === 1);
+    // The log and the analytics events are kept in the same storage.
+    const log = await storedFile(page, 'game.log');
+    assert.ok(log && log.includes('ads: initialised'), `stored log: ${log}`);
+    assert.ok(await storedFile(page, 'analytics.jsonl') !== null, 'analytics file is stored');
     assert.deepEqual(page.errors, []);
     await page.close();
+  });
+
+  test('a browser without WebGL 2 is told so instead of a black page', async () => {
+    const plain = await launchBrowser(['--disable-webgl']);
+    try {
+      const page = await openPage(plain);
+      await page.goto(server.url);
+      const status = await page.$eval('#status', (element) => element.textContent);
+      assert.match(status, /needs WebGL 2/);
+      assert.equal(await page.evaluate(() => document.querySelector('script[src="game.js"]')), null);
+    } finally {
+      await plain.close();
+    }
   });
 });
 
