@@ -39,12 +39,14 @@ def obj(name, pos=None, scale=None, euler=None, tag=None, components=None, child
     return o
 
 def road_block(name, obstacle, extra_children, block_color=SAND):
-    # A road block of unit size: the player's "Break" volume sits on top of it.
+    # A road block of unit size: the player's "Break" volume sits on top of it, reaching up to
+    # 0.9, above the bottom of the runner's sphere (radius 0.32 about 1.1), so the runner always
+    # passes through it.
     return obj(name, components=[mesh("roundedBox", block_color), box([1, 1, 1]),
                                  {"type": "Falling", "isObstacle": obstacle},
                                  {"type": "Ground", "trigger": name + "/Break", "isMoving": False}],
-               children=[obj("Break", pos=[0, 0.6, 0], tag="Break",
-                             components=[box([0.9, 0.3, 0.9], trigger=True)])] + extra_children)
+               children=[obj("Break", pos=[0, 0.7, 0], tag="Break",
+                             components=[box([0.9, 0.4, 0.9], trigger=True)])] + extra_children)
 
 def hoop_colliders(radius, count, thickness, color=None):
     # A hoop approximated by boxes around its rim, in the hoop's own plane (local XY). With a

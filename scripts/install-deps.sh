@@ -4,7 +4,8 @@
 set -euo pipefail
 
 # Mesa's software GL and EGL drivers are named, not left to recommends, so that windowed runs and
-# the GL tests work on a fresh machine without a GPU.
+# the GL tests work on a fresh machine without a GPU. clang and its runtime libraries build the
+# libFuzzer targets that the tests run for a few seconds.
 packages=(
     build-essential cmake ninja-build pkg-config clang-format
     libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
@@ -12,6 +13,7 @@ packages=(
     fonts-comfortaa fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri libegl-mesa0
+    clang libclang-rt-14-dev
 )
 
 missing=()

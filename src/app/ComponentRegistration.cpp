@@ -1,6 +1,12 @@
 #include "app/ComponentRegistration.hpp"
 
 #include "ads/MyAdsScript.hpp"
+#include "editor/CellForDrawing.hpp"
+#include "editor/CreatePictures.hpp"
+#include "editor/CreatorUI.hpp"
+#include "editor/EditorLayout.hpp"
+#include "editor/FigureBrowser.hpp"
+#include "editor/GridManager.hpp"
 #include "level/LevelBuilder.hpp"
 #include "level/MotionComponents.hpp"
 #include "platform/data/EngineComponents.hpp"
@@ -34,4 +40,10 @@ void RegisterGameComponents() {
     engine::RegisterComponent<ads::MyAdsScript>("MyAdsScript");
     engine::RegisterComponent<level::LevelBuilder>("LevelBuilder");
     level::RegisterLevelMotionComponents();
+    engine::RegisterComponent<editor::CreatePictures>("CreatePictures");
+    engine::RegisterComponent<editor::GridManager>("GridManager");
+    engine::RegisterComponent<editor::CellForDrawing>("CellForDrawing");
+    engine::RegisterComponent<editor::CreatorUI>("CreatorUI");
+    engine::RegisterComponent<editor::FigureBrowser>("FigureBrowser");
+    engine::RegisterComponent<editor::EditorLayout>("EditorLayout");
 }

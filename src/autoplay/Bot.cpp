@@ -29,12 +29,13 @@ bool AtRest(const player::PlayerMovement& runner) {
            !runner.turnPositions.empty();
 }
 
-// A trial's child writes nothing anywhere: its log lines and events belong to a future that
-// did not happen.
+// A trial's child writes nothing anywhere: its log lines, events and input belong to a future
+// that did not happen.
 void Silence(engine::HeadlessRuntime& runtime) {
     runtime.log().SetEchoToStderr(false);
     runtime.log().CloseFile();
     runtime.analytics().CloseFile();
+    runtime.core().tape().StopRecording();
 }
 
 struct Run {

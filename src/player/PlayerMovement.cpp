@@ -220,7 +220,10 @@ void PlayerMovement::StopMovement() {
 }
 
 void PlayerMovement::Turn() {
-    if (curTurn != last2obstacleRoads.y + 1 || last2obstacleRoads.y - last2obstacleRoads.x != 1) {
+    // Both segments must be recorded: a lone record on the first segment, (-1, 0), would pass
+    // the difference test by itself.
+    if (last2obstacleRoads.x < 0 || curTurn != last2obstacleRoads.y + 1 ||
+        last2obstacleRoads.y - last2obstacleRoads.x != 1) {
         return;
     }
     Burst(coolEffect.Get());

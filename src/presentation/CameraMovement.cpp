@@ -85,6 +85,8 @@ void CameraMovement::ZoomOut() {
 
 void CameraMovement::FinishAnimation(const engine::Vector3& panPos) {
     player = nullptr;
+    // One shot at a time: a second call starts over from where the camera is.
+    StopAllSequences();
     StartSequence(MoveToPanAndRotate(panPos));
 }
 

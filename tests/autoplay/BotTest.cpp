@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 #include "TestGame.hpp"
@@ -11,7 +13,10 @@
 #include "autoplay/StagePlay.hpp"
 
 #include "platform/data/SceneDump.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/InputRecording.hpp"
 #include "platform/runtime/HeadlessRuntime.hpp"
+#include "platform/runtime/InputTape.hpp"
 
 namespace autoplay {
 
@@ -34,8 +39,12 @@ engine::RuntimeConfig Assets(const std::filesystem::path& folder) {
     return config;
 }
 
+// Coarser timings than a sweep's: these tests ask whether the bot gets through, not how wide
+// the windows are, and they run under the sanitizers too.
 autoplay::SearchSettings QuickSearch() {
     autoplay::SearchSettings settings;
+    settings.waitStep = 6;
+    settings.maxWaitFrames = 120;
     settings.parallelTrials = 4;
     return settings;
 }
@@ -91,23 +100,63 @@ TEST(Bot, ReportsAStageWithAWallThatNeverOpensAsNoWayThrough) {
     EXPECT_EQ(result.deaths, 0) << "the bot found the wall in a trial, not by dying";
 }
 
-std::string BotRunDump(Mode mode) {
-    engine::RuntimeConfig config = Assets(testing_support::ShippedAssets());
-    config.seed = 77;
-    config.echoLogToStderr = false;
-    engine::HeadlessRuntime runtime(config);
-    runtime.prefs().SetInt("Level", 12);
-    EXPECT_TRUE(runtime.Start("level"));
-    autoplay::PrepareSession(mode, 1);
-    autoplay::Bot bot(runtime, mode, QuickSearch());
-    EXPECT_EQ(bot.PlayStage().outcome, Outcome::Won);
-    return engine::DumpScene(runtime.engine()).dump();
-}
+// A headless game on level 5, stage 1, started the way a bot run starts.
+class BotRun {
+public:
+    explicit BotRun(Mode mode) : runtime_(Config()) {
+        runtime_.prefs().SetInt("Level", 5);
+        mode_ = mode;
+    }
+    bool Start() {
+        if (!runtime_.Start("level")) {
+            return false;
+        }
+        autoplay::PrepareSession(mode_, 1);
+        return true;
+    }
+    engine::HeadlessRuntime& runtime() { return runtime_; }
+    std::string Dump() { return engine::DumpScene(runtime_.engine()).dump(); }
 
-// The trials run in forked processes; none of them may leave a trace in the game that goes on.
-TEST(Bot, PlaysTheSameRunEveryTime) {
+private:
+    static engine::RuntimeConfig Config() {
+        engine::RuntimeConfig config = Assets(testing_support::ShippedAssets());
+        config.seed = 77;
+        config.echoLogToStderr = false;
+        return config;
+    }
+    engine::HeadlessRuntime runtime_;
+    Mode mode_;
+};
+
+// The trials run in forked processes; none of them may leave a trace in the game that goes on,
+// so the bot's run is the same every time, and its recording replays to the very same scene.
+TEST(Bot, PlaysTheSameRunEveryTimeAndItsRecordingReplaysIt) {
     for (const Mode mode : {Mode::Swipe, Mode::Hold}) {
-        EXPECT_EQ(BotRunDump(mode), BotRunDump(mode)) << autoplay::ModeName(mode);
+        std::string dumps[2];
+        // A file, as --record writes one: the trials' processes share its descriptor.
+        const testing_support::TempFolder folder;
+        const std::filesystem::path file = folder.Path() / "run.jsonl";
+        for (std::string& dump : dumps) {
+            BotRun run(mode);
+            std::ofstream recording(file, std::ios::binary | std::ios::trunc);
+            run.runtime().core().tape().RecordTo(recording);
+            ASSERT_TRUE(run.Start());
+            autoplay::Bot bot(run.runtime(), mode, QuickSearch());
+            EXPECT_EQ(bot.PlayStage().outcome, Outcome::Won);
+            dump = run.Dump();
+        }
+        EXPECT_EQ(dumps[0], dumps[1]) << autoplay::ModeName(mode);
+
+        BotRun replay(mode);
+        std::ifstream recording(file, std::ios::binary);
+        auto frames = engine::ReadRecording(recording);
+        ASSERT_TRUE(std::holds_alternative<std::vector<engine::RecordedFrame>>(frames));
+        replay.runtime().core().tape().Replay(
+            std::get<std::vector<engine::RecordedFrame>>(std::move(frames)),
+            *replay.runtime().engine().System<engine::Input>());
+        ASSERT_TRUE(replay.Start());
+        replay.runtime().Run(1'000'000);
+        EXPECT_EQ(replay.Dump(), dumps[1]) << autoplay::ModeName(mode);
     }
 }
 

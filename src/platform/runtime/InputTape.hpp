@@ -18,6 +18,9 @@ class InputTape {
 public:
     // The stream must outlive the run; each line is written as its frame ends.
     void RecordTo(std::ostream& out) { recording_ = &out; }
+    // Leaves the recording alone from now on (a forked process trying a future that the
+    // recorded run will not have).
+    void StopRecording() { recording_ = nullptr; }
     // The screen size of the first frame applies at once, before the first scene wakes.
     void Replay(std::vector<RecordedFrame> frames, Input& input);
 

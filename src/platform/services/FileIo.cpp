@@ -3,8 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <ostream>
+#include <streambuf>
 
 namespace engine {
 namespace {
@@ -79,12 +83,78 @@ FileResult SyncFolder(const std::filesystem::path& folder) {
     return FileResult::Success();
 }
 
-FileResult WriteAndSync(const std::filesystem::path& temporary, std::string_view contents) {
+// Buffers a stream's bytes into a descriptor. A failed write is kept and the stream is told
+// (no more bytes taken), so a writer such as an archive notices it at once.
+class DescriptorBuffer : public std::streambuf {
+public:
+    DescriptorBuffer(int fd, const std::filesystem::path& path) : fd_(fd), path_(path) {
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
+
+    const FileResult& Result() const { return result_; }
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (!Drain()) {
+            return traits_type::eof();
+        }
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+
+    int sync() override { return Drain() ? 0 : -1; }
+
+private:
+    bool Drain() {
+        if (!result_) {
+            return false;
+        }
+        result_ = WriteAll(
+            fd_, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())), path_);
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        return result_.ok;
+    }
+
+    int fd_;
+    const std::filesystem::path& path_;
+    std::array<char, 4096> buffer_{};
+    FileResult result_;
+};
+
+FileResult StreamInto(int fd, const std::filesystem::path& path, const StreamWriter& write) {
+    DescriptorBuffer buffer(fd, path);
+    std::ostream stream(&buffer);
+    try {
+        write(stream);
+    } catch (const std::exception& failure) {
+        std::string message = failure.what();
+        if (!buffer.Result()) {
+            message += ": " + buffer.Result().error;
+        }
+        return FileResult::Failure(std::move(message));
+    }
+    stream.flush();
+    if (!buffer.Result()) {
+        return buffer.Result();
+    }
+    if (!stream) {
+        return FileResult::Failure("cannot write " + QuotedPath(path) + ": the stream failed");
+    }
+    return FileResult::Success();
+}
+
+// Writes the new contents into the open temporary file.
+using DescriptorWriter = std::function<FileResult(int fd, const std::filesystem::path& temporary)>;
+
+FileResult WriteAndSync(const std::filesystem::path& temporary, const DescriptorWriter& write) {
     Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!file.Valid()) {
         return SystemFailure("cannot create", temporary);
     }
-    if (FileResult written = WriteAll(file.Get(), contents, temporary); !written) {
+    if (FileResult written = write(file.Get(), temporary); !written) {
         return written;
     }
     if (::fsync(file.Get()) != 0) {
@@ -94,6 +164,21 @@ FileResult WriteAndSync(const std::filesystem::path& temporary, std::string_view
         return SystemFailure("cannot close", temporary);
     }
     return FileResult::Success();
+}
+
+FileResult ReplaceAtomically(const std::filesystem::path& path, const DescriptorWriter& write) {
+    const std::filesystem::path temporary = TemporaryPathFor(path);
+    FileResult result = WriteAndSync(temporary, write);
+    if (result && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        result = SystemFailure("cannot rename into place", temporary);
+    }
+    if (!result) {
+        ::unlink(temporary.c_str());
+        return result;
+    }
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    return SyncFolder(folder);
 }
 
 }  // namespace
@@ -138,18 +223,15 @@ FileBytes ReadFileBytes(const std::filesystem::path& path) {
 }
 
 FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
-    const std::filesystem::path temporary = TemporaryPathFor(path);
-    FileResult result = WriteAndSync(temporary, contents);
-    if (result && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        result = SystemFailure("cannot rename into place", temporary);
-    }
-    if (!result) {
-        ::unlink(temporary.c_str());
-        return result;
-    }
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    return SyncFolder(folder);
+    return ReplaceAtomically(path, [&](int fd, const std::filesystem::path& temporary) {
+        return WriteAll(fd, contents, temporary);
+    });
+}
+
+FileResult WriteStreamAtomically(const std::filesystem::path& path, const StreamWriter& write) {
+    return ReplaceAtomically(path, [&](int fd, const std::filesystem::path& temporary) {
+        return StreamInto(fd, temporary, write);
+    });
 }
 
 FileResult CreateOrTruncateFile(const std::filesystem::path& path) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,14 @@ FileBytes ReadFileBytes(const std::filesystem::path& path);
 // file, never a torn one: write "<name>.tmp" beside it, fsync it, rename it over the old file,
 // fsync the folder. On failure the old file is untouched and the temporary file is removed.
 FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
+
+// Writes the bytes of a stream; it may throw, and a refused byte makes the stream report it.
+using StreamWriter = std::function<void(std::ostream& out)>;
+
+// WriteFileAtomically for bytes a writer streams out (a serialiser's archive). A write error or
+// an exception from the writer leaves the old file untouched, the temporary file removed, and
+// the failure (the exception's text, then the system's reason) in the result.
+FileResult WriteStreamAtomically(const std::filesystem::path& path, const StreamWriter& write);
 
 // Creates the file, or empties it when it exists.
 FileResult CreateOrTruncateFile(const std::filesystem::path& path);

@@ -30,4 +30,23 @@ bool RawFiles::CreateFile(const std::filesystem::path& path) const {
     return created.ok;
 }
 
+FileResult RawFiles::WriteBinary(const std::filesystem::path& path,
+                                 const StreamWriter& write) const {
+    return WriteStreamAtomically(path, write);
+}
+
+FileResult RawFiles::AppendLine(const std::filesystem::path& path, std::string_view line) const {
+    const FileBytes file = ReadFileBytes(path);
+    if (!file.bytes && !file.missing) {
+        return FileResult::Failure("cannot read " + QuotedPath(path) + ": " + file.error);
+    }
+    std::string text = file.bytes.value_or(std::string());
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') {
+        text += '\n';
+    }
+    text += line;
+    text += '\n';
+    return WriteFileAtomically(path, text);
+}
+
 }  // namespace engine

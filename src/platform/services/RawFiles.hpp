@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/FileIo.hpp"
 #include "platform/services/Log.hpp"
 
 namespace engine {
@@ -31,6 +32,14 @@ public:
 
     // Creates the file or empties an existing one; false, with an error line, on failure.
     bool CreateFile(const std::filesystem::path& path) const;
+
+    // Replaces the file with what `write` streams out (a serialiser's record), atomically: on
+    // any failure the old file stays as it was. The caller reports the failure.
+    FileResult WriteBinary(const std::filesystem::path& path, const StreamWriter& write) const;
+
+    // Adds one line at the end of a text file (creating it), atomically like WriteBinary; a last
+    // line without a line end gets one first, so the new line never joins it.
+    FileResult AppendLine(const std::filesystem::path& path, std::string_view line) const;
 
 private:
     std::filesystem::path root_;

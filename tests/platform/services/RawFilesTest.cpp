@@ -2,6 +2,9 @@
 
 #include "platform/services/TextLines.hpp"
 
+#include <optional>
+#include <stdexcept>
+
 #include "TempFolder.hpp"
 #include "platform/services/FileIo.hpp"
 
@@ -115,6 +118,77 @@ TEST_F(RawFilesTest, CreateFileReportsAFailure) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
     EXPECT_NE(log.Lines()[0].text.find(path.string()), std::string::npos);
+}
+
+TEST_F(RawFilesTest, WriteBinaryReplacesTheFileWithWhatTheWriterStreams) {
+    RawFiles raw(Folder(), log);
+    const auto path = RawFiles::Join(raw.Root(), "data.dat");
+    WriteFile(path, "old record");
+
+    const std::string record(10000, '\x7f');  // more than one buffer's worth
+    EXPECT_TRUE(raw.WriteBinary(path, [&](std::ostream& out) { out << record; }));
+    EXPECT_EQ(ReadFile(path), record);
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "data.dat.tmp"));
+}
+
+TEST_F(RawFilesTest, AWriterThatThrowsLeavesTheOldFileAndNoTemporaryFile) {
+    RawFiles raw(Folder(), log);
+    const auto path = RawFiles::Join(raw.Root(), "data.dat");
+    WriteFile(path, "old record");
+
+    const FileResult result = raw.WriteBinary(path, [](std::ostream& out) {
+        out << std::string(9000, 'x');
+        throw std::runtime_error("the archive gave up");
+    });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.error, "the archive gave up");
+    EXPECT_EQ(ReadFile(path), "old record");
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "data.dat.tmp"));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+struct AppendCase {
+    const char* label;
+    std::optional<std::string> before;  // absent: no file yet
+    std::string after;
+};
+
+void PrintTo(const AppendCase& value, std::ostream* out) {
+    *out << value.label;
+}
+
+class AppendLineTest : public TempFolderTest, public ::testing::WithParamInterface<AppendCase> {};
+
+TEST_P(AppendLineTest, AddsTheLineAsALineOfItsOwn) {
+    Log log;
+    log.SetEchoToStderr(false);
+    RawFiles raw(Folder(), log);
+    const auto path = Folder() / "first.txt";
+    if (GetParam().before) {
+        WriteFile(path, *GetParam().before);
+    }
+    EXPECT_TRUE(raw.AppendLine(path, "{1, 2}"));
+    EXPECT_EQ(ReadFile(path), GetParam().after);
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "first.txt.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AppendLineTest,
+                         ::testing::Values(AppendCase{"Missing", std::nullopt, "{1, 2}\n"},
+                                           AppendCase{"Empty", "", "{1, 2}\n"},
+                                           AppendCase{"EndsWithLf", "0 0\n", "0 0\n{1, 2}\n"},
+                                           AppendCase{"EndsWithCrLf", "0 0\r\n", "0 0\r\n{1, 2}\n"},
+                                           AppendCase{"NoLastLineEnd", "0 0", "0 0\n{1, 2}\n"}),
+                         [](const ::testing::TestParamInfo<AppendCase>& info) {
+                             return info.param.label;
+                         });
+
+TEST_F(RawFilesTest, AppendLineToAFileThatCannotBeReadChangesNothing) {
+    RawFiles raw(Folder(), log);
+    std::filesystem::create_directory(Folder() / "first.txt");
+    const FileResult result = raw.AppendLine(Folder() / "first.txt", "{1, 2}");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("cannot read"), std::string::npos) << result.error;
+    EXPECT_TRUE(std::filesystem::is_directory(Folder() / "first.txt"));
 }
 
 }  // namespace

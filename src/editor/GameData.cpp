@@ -1,0 +1,17 @@
+#include "editor/GameData.hpp"
+
+#include <cereal/archives/portable_binary.hpp>
+#include <cereal/types/array.hpp>
+#include <cereal/types/optional.hpp>
+#include <cereal/types/string.hpp>
+#include <cereal/types/vector.hpp>
+#include <string>
+
+namespace editor {
+
+void WriteGameData(std::ostream& out, const GameData& data) {
+    cereal::PortableBinaryOutputArchive archive(out);
+    archive(std::string(GameData::kTypeName), data.allCoordinatesData);
+}
+
+}  // namespace editor
