@@ -114,11 +114,11 @@ export NODE_PATH=/usr/share/nodejs
 fetch_sources
 build_deps
 
-# glm, nlohmann-json and stb from their Debian packages, seen through links so that emcc does not
+# glm, nlohmann-json, cereal and stb from their Debian packages, seen through links so that emcc does not
 # read the rest of the machine's /usr/include.
 link_headers() {
     mkdir -p "$deps/include"
-    for header in glm nlohmann stb; do
+    for header in glm nlohmann cereal stb; do
         ln -sfn "/usr/include/$header" "$deps/include/$header"
     done
 }

@@ -113,6 +113,30 @@ describe('the web build in chromium', { skip: skip ?? false }, () => {
     await page.close();
   });
 
+  test('a hidden page stops game time and saves; showing it again resumes', async () => {
+    const page = await openPage(browser);
+    const lines = [];
+    page.on('console', (message) => lines.push(message.text()));
+    await page.goto(server.url);
+    await waitForFrames(page, 10);
+    const setHidden = (hidden) => page.evaluate((value) => {
+      Object.defineProperty(document, 'hidden', { value, configurable: true });
+      Object.defineProperty(document, 'visibilityState',
+        { value: value ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    assert.ok(lines.includes('[info] paused'), `console: ${lines.join(' | ')}`);
+    const hiddenAt = (await sceneDump(page)).time;
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal((await sceneDump(page)).time, hiddenAt);
+    await setHidden(false);
+    assert.ok(lines.includes('[info] resumed'), `console: ${lines.join(' | ')}`);
+    await page.waitForFunction((at) => panDash.sceneDump().time > at, { timeout: 10000 }, hiddenAt);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test('a browser without WebGL 2 is told so instead of a black page', async () => {
     const plain = await launchBrowser(['--disable-webgl']);
     try {
