@@ -96,11 +96,13 @@ templates["ring"] = road_block("Ring", True, [
     obj("Spinner", pos=[0, 1.1, 0], components=[{"type": "Rotation", "speed": 90, "axis": "Y"}],
         children=[obj("Rim", children=hoop_colliders(0.5, 16, 0.12, PURPLE))])])
 
+# Presses come up to three in a row, each on its own clock; a short slam and a long rest keep
+# moments when all of them are up coming often enough to time a run through.
 templates["press"] = road_block("Press", True, [
     obj("Head", pos=[0, 2.0, 0],
         components=[{"type": "Movement", "startPos": "UP", "height": 1.3,
-                     "timeToFall": [0.25, 0.3], "timeToRaise": [0.8, 1.0],
-                     "timeToWaitUp": [0.9, 1.4], "timeToWaitDown": [0.4, 0.6]}],
+                     "timeToFall": [0.25, 0.3], "timeToRaise": [0.5, 0.6],
+                     "timeToWaitUp": [1.4, 1.8], "timeToWaitDown": [0.25, 0.35]}],
         children=[obj("Plate", scale=[0.95, 0.3, 0.95], tag="Ground",
                       components=[mesh("roundedBox", ORANGE, shadow=True), box([1, 1, 1])]),
                   obj("Rod", pos=[0, 0.9, 0], scale=[0.15, 1.5, 0.15], components=[mesh("cylinder", STEEL)])])])
@@ -120,8 +122,21 @@ templates["ring_scaling"] = road_block("RingScaling", True, [
         children=[obj("Hoop", euler=[90, 0, 0], components=[mesh("torus", PINK)]),
                   obj("Rim", children=hoop_colliders(0.35, 12, 0.28))])])
 
-templates["pan"] = obj("Pan", children=[
-    obj("Body", scale=[2.4, 0.3, 2.4], components=[mesh("cylinder", [0.22, 0.24, 0.3, 1], shadow=True), box([1, 1, 1])]),
+def finish_animator(state):
+    # Waits, disabled, until the runner lands in the pan.
+    return {"type": "Animator", "enabled": False, "states": [state]}
+
+# The smile rises by (n + 1) / 2 * heightToMove over the n frames of timeToMove: 1.3 units at
+# 60 frames per second.
+templates["pan"] = obj("Pan", components=[
+    {"type": "Pan", "smile": "Pan/Smile", "heightToMove": 0.084, "timeToMove": 0.5,
+     "animator": "Pan/Body", "shadow": "Pan/Shadow"}], children=[
+    obj("Body", scale=[2.4, 0.3, 2.4], components=[mesh("cylinder", [0.22, 0.24, 0.3, 1], shadow=True), box([1, 1, 1]),
+                                                   finish_animator({"name": "Celebrate", "motion": "squashStretch",
+                                                                    "amplitude": 0.12, "period": 0.5, "duration": 1.5})]),
+    obj("Shadow", pos=[0, -0.14, 0], scale=[2.9, 0.02, 2.9],
+        components=[mesh("cylinder", [0.1, 0.1, 0.15, 0.22]),
+                    finish_animator({"name": "Pulse", "motion": "scalePop", "amplitude": 0.25, "duration": 0.6})]),
     obj("Oil", pos=[0, 0.16, 0], scale=[2.1, 0.02, 2.1], components=[mesh("cylinder", [1.0, 0.85, 0.35, 1])]),
     obj("Handle", pos=[1.9, 0.1, 0], scale=[1.6, 0.18, 0.3], components=[mesh("roundedBox", [0.45, 0.28, 0.16, 1])]),
     obj("PanVolume", pos=[0, 0.8, 0], tag="Pan", components=[box([2.0, 1.0, 2.0], trigger=True)]),

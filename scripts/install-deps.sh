@@ -3,11 +3,12 @@
 # Quiet and idempotent: apt-get runs only when something is missing.
 set -euo pipefail
 
+# clang and its runtime libraries build the fuzz targets (libFuzzer) of the test command.
 # Mesa's software GL and EGL drivers are named, not left to recommends, so that windowed runs and
 # the GL tests work on a fresh machine without a GPU. clang and its runtime libraries build the
 # libFuzzer targets that the tests run for a few seconds.
 packages=(
-    build-essential cmake ninja-build pkg-config clang-format
+    build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
     libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
     nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev
     fonts-comfortaa fonts-dejavu-core

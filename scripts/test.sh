@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, builds and runs the whole test suite, optimised and then under ASan + UBSan.
+# Installs, builds and runs the whole test suite, optimised and then under ASan + UBSan, then
+# runs every fuzz target for a bounded time (scripts/fuzz.sh runs them longer).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -18,6 +19,15 @@ for preset in release asan; do
     "$root/scripts/build.sh" "$preset"
     ctest --preset "$preset" --parallel "$jobs"
 done
+
+if command -v clang++ >/dev/null; then
+    echo "== fuzz =="
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz --parallel "$jobs" --target fuzz_targets
+    ctest --preset fuzz --parallel "$jobs"
+else
+    echo "== fuzz: clang++ not found; fuzz targets skipped =="
+fi
 
 echo "== web =="
 "$root/scripts/web-test.sh"

@@ -15,9 +15,8 @@ namespace ads {
 namespace {
 
 bool IsApplicationKey(const std::string& key) {
-    return key.size() == 8 && std::all_of(key.begin(), key.end(), [](unsigned char c) {
-               return std::isxdigit(c) != 0;
-           });
+    return key.size() == 8 && std::all_of(key.begin(), key.end(),
+                                          [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
 }  // namespace

@@ -9,17 +9,26 @@
 #include "editor/GridManager.hpp"
 #include "level/LevelBuilder.hpp"
 #include "level/MotionComponents.hpp"
-#include "platform/data/EngineComponents.hpp"
+#include "platform/runtime/EngineComponents.hpp"
 #include "player/InputReader.hpp"
 #include "player/PlayerMovement.hpp"
 #include "player/SwipeDetector.hpp"
+#include "presentation/Background.hpp"
 #include "presentation/BriefEffect.hpp"
 #include "presentation/CameraMovement.hpp"
+#include "presentation/Pan.hpp"
+#include "presentation/RunnerEventBindings.hpp"
 #include "presentation/Salut.hpp"
+#include "presentation/SoundController.hpp"
 #include "session/ScenesSharedInfo.hpp"
+#include "ui/LevelLabel.hpp"
+#include "ui/LevelMenu.hpp"
 #include "ui/LevelUI.hpp"
+#include "ui/LosePercent.hpp"
 #include "ui/LoseScreen.hpp"
+#include "ui/Menu.hpp"
 #include "ui/ProgressBar.hpp"
+#include "ui/SkipLevel.hpp"
 #include "ui/Tutorial.hpp"
 #include "ui/WinScreen.hpp"
 
@@ -32,8 +41,17 @@ void RegisterGameComponents() {
     engine::RegisterComponent<presentation::CameraMovement>("CameraMovement");
     engine::RegisterComponent<player::SwipeDetector>("SwipeDetector");
     engine::RegisterComponent<presentation::Salut>("Salut");
+    engine::RegisterComponent<presentation::Pan>("Pan");
+    engine::RegisterComponent<presentation::Background>("Background");
+    engine::RegisterComponent<presentation::SoundController>("SoundController");
+    engine::RegisterComponent<presentation::RunnerEventBindings>("RunnerEventBindings");
     engine::RegisterComponent<ui::LevelUI>("LevelUI");
     engine::RegisterComponent<ui::LoseScreen>("LoseScreen");
+    engine::RegisterComponent<ui::LosePercent>("LosePercent");
+    engine::RegisterComponent<ui::SkipLevel>("SkipLevel");
+    engine::RegisterComponent<ui::Menu>("Menu");
+    engine::RegisterComponent<ui::LevelMenu>("LevelMenu");
+    engine::RegisterComponent<ui::LevelLabel>("LevelLabel");
     engine::RegisterComponent<ui::WinScreen>("WinScreen");
     engine::RegisterComponent<ui::ProgressBar>("ProgressBar");
     engine::RegisterComponent<ui::Tutorial>("Tutorial");

@@ -16,6 +16,7 @@
 #include "platform/data/SceneDump.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputRecording.hpp"
+#include "platform/runtime/AssetsLocation.hpp"
 #include "platform/runtime/CommandLine.hpp"
 #include "platform/runtime/HeadlessRuntime.hpp"
 #include "platform/runtime/WindowedRuntime.hpp"
@@ -28,7 +29,7 @@ engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
                                  const std::optional<std::filesystem::path>& platformPrefPath) {
     engine::Log bootLog;
     engine::RuntimeConfig config;
-    config.assetsDir = options.assetsDir.value_or(GAME_ASSETS_DIR);
+    config.assetsDir = options.assetsDir.value_or(engine::DefaultAssetsDir(GAME_ASSETS_DIR));
     config.dataDir = engine::ResolveDataFolder(options.dataDir, platformPrefPath, bootLog);
     config.seed = options.seed.value_or(engine::Random::kDefaultSeed);
     config.fixedDeltaTime = options.fixedDeltaTime;
@@ -72,8 +73,8 @@ bool SetUpTape(const engine::RunOptions& options, engine::RuntimeCore& core,
 }
 
 int Finish(engine::Engine& engine, const engine::RunOptions& options, std::ofstream& recording) {
-    if (options.dumpScene) {
-        engine::WriteSceneDump(engine, *options.dumpScene);
+    if (options.dumpScene && !engine::WriteSceneDump(engine, *options.dumpScene)) {
+        return 2;
     }
     if (options.record) {
         recording.flush();
@@ -92,12 +93,12 @@ engine::RuntimeConfig BotConfig(engine::RuntimeConfig config) {
     return config;
 }
 
-bool StartBotRun(engine::RuntimeCore& core, const engine::RunOptions& options,
-                 const AutoplayRequest& bot) {
+template <class Runtime>
+bool StartBotRun(Runtime& runtime, const engine::RunOptions& options, const AutoplayRequest& bot) {
     if (bot.level) {
-        core.prefs().SetInt("Level", *bot.level);
+        runtime.core().prefs().SetInt("Level", *bot.level);
     }
-    if (!core.Start(options.scene.empty() ? "level" : options.scene)) {
+    if (!runtime.Start(options.scene.empty() ? "level" : options.scene)) {
         return false;
     }
     autoplay::PrepareSession(*bot.play, bot.stage);
@@ -120,7 +121,7 @@ int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot) {
         return 2;
     }
     if (bot.play) {
-        if (!StartBotRun(runtime.core(), options, bot)) {
+        if (!StartBotRun(runtime, options, bot)) {
             return 2;
         }
         PlayWithBot(runtime, *bot.play);
@@ -176,10 +177,13 @@ int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::ti
     if (!SetUpTape(options, runtime->core(), recording)) {
         return 2;
     }
-    if (bot.play ? !StartBotRun(runtime->core(), options, bot) : !runtime->Start(options.scene)) {
+    if (bot.play ? !StartBotRun(*runtime, options, bot) : !runtime->Start(options.scene)) {
         return 2;
     }
     runtime->Run(options.frames);
+    if (runtime->Failed()) {
+        return 2;
+    }
     if (options.screenshot && !runtime->SaveScreenshot(*options.screenshot)) {
         return 2;
     }

@@ -1,7 +1,28 @@
 #include "presentation/Salut.hpp"
 
+#include "platform/core/GameObject.hpp"
+
 namespace presentation {
 
-void Salut::ActivateSalut() {}
+void Salut::Reflect(engine::TypeBuilder<Salut>& type) {
+    type.Field("leftSalut", &Salut::leftSalut)
+        .Field("rightSalut", &Salut::rightSalut)
+        .Field("delay", &Salut::delay)
+        .Operation("ActivateSalut", &Salut::ActivateSalut)
+        .Operation("TurnOn", &Salut::TurnOn);
+}
+
+void Salut::ActivateSalut() {
+    Invoke("TurnOn", delay);
+}
+
+void Salut::TurnOn() {
+    if (engine::GameObject* left = leftSalut.Get()) {
+        left->SetActive(true);
+    }
+    if (engine::GameObject* right = rightSalut.Get()) {
+        right->SetActive(true);
+    }
+}
 
 }  // namespace presentation

@@ -203,6 +203,9 @@ void ScenesSharedInfo::DeactivateLoseScreen() {
 
 void ScenesSharedInfo::Respawn() {
     dead = false;
+    if (auto* runner = engine().FindFirst<player::PlayerMovement>()) {
+        runner->Respawn();
+    }
     engine().analytics().DesignEvent("ClickOnRespawn");
 }
 

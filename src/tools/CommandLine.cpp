@@ -18,6 +18,8 @@ const char* const kUsage =
 
 namespace {
 
+constexpr int kGameStages = 3;
+
 template <class Number>
 Number ParseNumber(const std::string& option, const std::string& text) {
     Number value{};
@@ -63,9 +65,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             out.svgFile = value();
         } else if (option == "--check") {
             out.checkPlans = ParseNumber<int>(option, value());
-            if (*out.checkPlans < 1) {
+            if (*out.checkPlans < 1 || *out.checkPlans > kMostCheckedPlans) {
                 throw UsageError("--check " + std::to_string(*out.checkPlans) +
-                                 ": expected a number of plans, 1 or more");
+                                 ": expected a number of plans from 1 to " +
+                                 std::to_string(kMostCheckedPlans));
             }
         } else if (option == "--assets") {
             out.assetsDir = value();
@@ -81,6 +84,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             "drop --level, --stage, --json and --svg");
     }
     return out;
+}
+
+std::vector<std::string> SpecialCaseWarnings(const CommandLine& commandLine) {
+    std::vector<std::string> warnings;
+    if (commandLine.level < 1) {
+        warnings.push_back("level " + std::to_string(commandLine.level) +
+                           " is below 1; the game plays it with the limits of level 1");
+    }
+    if (commandLine.stage < 1 || commandLine.stage > kGameStages) {
+        warnings.push_back("stage " + std::to_string(commandLine.stage) + " is outside 1 to " +
+                           std::to_string(kGameStages) + "; the game never plays it");
+    }
+    return warnings;
 }
 
 std::string SettingsArguments(const CommandLine& commandLine) {

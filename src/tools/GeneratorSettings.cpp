@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "UsageError.hpp"
@@ -102,9 +103,13 @@ OBSTACLE_TYPES KindFromText(std::string_view name, std::string_view value, std::
                      std::string(want));
 }
 
+// As the game reads it: an integer literal that does not fit an int is refused, not wrapped.
 int IntFromJson(const nlohmann::json& value, std::string_view where, std::string_view name) {
-    if (!value.is_number_integer() ||
-        value.get<std::int64_t>() != static_cast<std::int64_t>(value.get<int>())) {
+    const bool fits =
+        value.is_number_unsigned()
+            ? std::in_range<int>(value.get<std::uint64_t>())
+            : value.is_number_integer() && std::in_range<int>(value.get<std::int64_t>());
+    if (!fits) {
         Mistyped(where, name, "a 32-bit integer");
     }
     return value.get<int>();

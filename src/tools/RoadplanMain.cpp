@@ -27,6 +27,9 @@ int Run(const std::vector<std::string>& args) {
         std::cout << roadplan::kUsage;
         return 0;
     }
+    if (commandLine.assetsDir) {
+        roadplan::CheckAssetsFolder(*commandLine.assetsDir);
+    }
     roadplan::SceneDefaults defaults = roadplan::LoadSceneDefaults(
         commandLine.assetsDir ? std::filesystem::path(*commandLine.assetsDir) : DefaultAssets());
     for (const auto& [name, value] : commandLine.sets) {
@@ -44,6 +47,9 @@ int Run(const std::vector<std::string>& args) {
         return violations > 0 ? 1 : 0;
     }
 
+    for (const std::string& warning : roadplan::SpecialCaseWarnings(commandLine)) {
+        std::cerr << "roadplan: warning: " << warning << "\n";
+    }
     const roadplan::StageRun run = roadplan::RunStage(defaults.settings, commandLine.level,
                                                       commandLine.stage, commandLine.seed);
     if (commandLine.svgFile) {

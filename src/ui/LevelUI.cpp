@@ -104,15 +104,14 @@ engine::Button* LevelUI::ButtonOfChild(int index) const {
     return children[static_cast<std::size_t>(index)]->GetComponent<engine::Button>();
 }
 
-bool LevelUI::Listen(int index, void (*call)(engine::Engine&)) {
+void LevelUI::Listen(int index, void (*call)(engine::Engine&)) {
     engine::Button* target = ButtonOfChild(index);
     if (target == nullptr) {
         engine().log().Error(gameObject().Path() + ": LevelUI: child " + std::to_string(index) +
                              " is not a button; it gets no click listener");
-        return false;
+        return;
     }
     target->clicked.Subscribe(*this, [this, call] { call(engine()); });
-    return true;
 }
 
 }  // namespace ui

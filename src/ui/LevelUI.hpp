@@ -30,8 +30,8 @@ public:
     void SetOldButtonListeners();
 
 private:
-    // Adds a click listener to the button of child `index`; false when there is none.
-    bool Listen(int index, void (*call)(engine::Engine&));
+    // Adds a click listener to the button of child `index`, or logs that there is none.
+    void Listen(int index, void (*call)(engine::Engine&));
     engine::Button* ButtonOfChild(int index) const;
 };
 

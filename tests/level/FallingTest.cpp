@@ -21,6 +21,10 @@ struct FallCase {
     float dropAfterOneSecond;  // the per-frame sum, not the continuous 7.9
 };
 
+void PrintTo(const FallCase& c, std::ostream* out) {
+    *out << c.fps << " fps";
+}
+
 class FallingTiming : public ::testing::TestWithParam<FallCase> {};
 
 TEST_P(FallingTiming, SpeedsUpFromThreeAndIsDestroyedThreeSecondsAfterTheCall) {
@@ -92,6 +96,10 @@ struct StopCase {
     std::vector<std::string> withMovement;
     std::vector<std::string> stopped;
 };
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FallingStopsMovement : public ::testing::TestWithParam<StopCase> {};
 

@@ -90,6 +90,11 @@ struct SinkCase {
     float secondsToTarget;
 };
 
+void PrintTo(const SinkCase& c, std::ostream* out) {
+    *out << c.fps << " fps, euler " << c.eulerAngles.x << " " << c.eulerAngles.y << " "
+         << c.eulerAngles.z;
+}
+
 class GroundSink : public ::testing::TestWithParam<SinkCase> {};
 
 TEST_P(GroundSink, StopsTheBobSinksFiftyAlongItsOwnDownAxisAndIsDestroyedAfterFiveSeconds) {

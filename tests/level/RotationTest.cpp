@@ -7,6 +7,13 @@
 #include "level/Rotation.hpp"
 #include "platform/core/Engine.hpp"
 
+// Test names print an axis by its scene-data name instead of its bytes.
+namespace level {
+void PrintTo(ComplicatedRotation::Axis axis, std::ostream* out) {
+    *out << engine::EnumName(axis);
+}
+}  // namespace level
+
 namespace {
 
 using level_testing::AtFps;
@@ -19,6 +26,10 @@ struct SpinCase {
     engine::Vector3 startAngles;
     engine::Vector3 ownAxis;
 };
+
+void PrintTo(const SpinCase& c, std::ostream* out) {
+    *out << engine::EnumName(c.axis) << " at " << c.speed << " degrees/s";
+}
 
 class RotationSpin : public ::testing::TestWithParam<SpinCase> {};
 

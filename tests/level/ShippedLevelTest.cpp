@@ -15,6 +15,10 @@ struct Stage {
     int stage;
 };
 
+void PrintTo(const Stage& s, std::ostream* out) {
+    *out << "level " << s.level << ", stage " << s.stage;
+}
+
 class ShippedLevel : public ::testing::TestWithParam<Stage> {};
 
 // The shipped level scene as a player meets it, at easy and hard levels: the road is laid with

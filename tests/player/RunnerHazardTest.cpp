@@ -105,6 +105,10 @@ struct VibrationCase {
     std::vector<int> expected;
 };
 
+void PrintTo(const VibrationCase& c, std::ostream* out) {
+    *out << (c.pref ? "pref " + std::to_string(*c.pref) : std::string("no pref"));
+}
+
 class DeathVibration : public ::testing::TestWithParam<VibrationCase> {};
 
 TEST_P(DeathVibration, VibratesOnlyWhenSwitchedOn) {
@@ -120,8 +124,9 @@ TEST_P(DeathVibration, VibratesOnlyWhenSwitchedOn) {
     EXPECT_EQ(vibrations, GetParam().expected);
 }
 
+// A fresh install has the vibration on: the level's options panel writes its default at start.
 INSTANTIATE_TEST_SUITE_P(Prefs, DeathVibration,
-                         ::testing::Values(VibrationCase{std::nullopt, {}}, VibrationCase{0, {}},
+                         ::testing::Values(VibrationCase{std::nullopt, {75}}, VibrationCase{0, {}},
                                            VibrationCase{1, {75}}));
 
 // Dies a little way into segment 0, waits for the lose screen's time, and continues.
@@ -244,6 +249,10 @@ struct CoolCase {
     float pauseSeconds;                 // before each swipe
     int litAtTurn;                      // curTurn when the effect lights, -1 for never
 };
+
+void PrintTo(const CoolCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CoolSwipe : public ::testing::TestWithParam<CoolCase> {};
 

@@ -60,6 +60,10 @@ struct Screen {
     float factor;
 };
 
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.width << "x" << screen.height;
+}
+
 class AspectFit : public CameraRig, public ::testing::WithParamInterface<Screen> {};
 
 // The scene's size is made for 16:9; the whole-number quotient height / width decides whether

@@ -46,6 +46,10 @@ struct IntCase {
     int expectedMax;
 };
 
+void PrintTo(const IntCase& c, std::ostream* out) {
+    *out << "Int(" << c.lo << ", " << c.hi << ")";
+}
+
 class RandomIntRange : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(RandomIntRange, StaysInRangeAndReachesBothEnds) {

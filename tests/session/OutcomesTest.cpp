@@ -13,6 +13,8 @@ namespace {
 using engine::AnalyticsEvent;
 using engine::AnalyticsEventType;
 using testing_support::AwaitNextLevelScene;
+using testing_support::AwaitReplacement;
+using testing_support::CurrentLevelScene;
 using testing_support::Session;
 using testing_support::SessionAssets;
 using testing_support::TestGame;
@@ -54,8 +56,9 @@ protected:
     void DieAndReplay() {
         Session().Death();
         game().Step(50);
+        const auto scene = CurrentLevelScene(game());
         Session().ReloadLevel();
-        ASSERT_TRUE(AwaitNextLevelScene(game()));
+        ASSERT_TRUE(AwaitReplacement(game(), scene));
     }
     std::shared_ptr<std::vector<int>> CachedTurns(int stage) {
         return (*Session().turns)[static_cast<std::size_t>(stage - 1)];
@@ -81,8 +84,7 @@ TEST_F(Outcomes, ThreeFinishesFromStageOneOfLevelFourCompleteTheLevel) {
     EXPECT_EQ(game().prefs().GetInt("Level", 0), 5);
     EXPECT_TRUE(CacheEmpty());
     EXPECT_FALSE(Session().levelLoaded);
-    const AnalyticsEvent* complete =
-        FindEvent(game(), AnalyticsEventType::Progression, "0004");
+    const AnalyticsEvent* complete = FindEvent(game(), AnalyticsEventType::Progression, "0004");
     ASSERT_NE(complete, nullptr);
     EXPECT_EQ(complete->status, engine::ProgressionStatus::Complete);
     EXPECT_EQ(complete->score, 0);
@@ -143,10 +145,11 @@ TEST_F(Outcomes, ResetAllProgressRegeneratesOnlyTheCurrentStageForTheNewLevel) {
     FinishByTap();
     const auto stageOne = CachedTurns(1);
     const auto stageTwo = CachedTurns(2);
+    const auto scene = CurrentLevelScene(game());
     Session().ResetAllProgress(7);
     EXPECT_EQ(game().prefs().GetInt("Level", 0), 7);
     EXPECT_FALSE(Session().levelLoaded);
-    ASSERT_TRUE(AwaitNextLevelScene(game()));
+    ASSERT_TRUE(AwaitReplacement(game(), scene));
     EXPECT_EQ(Session().stageNumber, 2);
     EXPECT_EQ(CachedTurns(1), stageOne);
     ASSERT_NE(CachedTurns(2), nullptr);
@@ -162,7 +165,8 @@ TEST_F(Outcomes, LoadLevelFromTheMenuLoadsTwiceAndTheSecondVisitRebuildsTheFirst
     // From inside a frame, the way the menu's play button calls it.
     Session().Invoke("LoadLevel", 0.0F);
     menuGame.Step();
-    const engine::Ref<level::LevelBuilder> first = menuGame.engine().FindFirst<level::LevelBuilder>();
+    const engine::Ref<level::LevelBuilder> first =
+        menuGame.engine().FindFirst<level::LevelBuilder>();
     ASSERT_TRUE(first);
     menuGame.Step();
     EXPECT_FALSE(first);

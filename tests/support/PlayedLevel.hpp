@@ -23,6 +23,9 @@ public:
         const std::filesystem::path menu = folder_.Path() / "scenes/menu.json";
         nlohmann::json scene = nlohmann::json::parse(std::ifstream(menu));
         for (auto& object : scene["objects"]) {
+            if (!object.contains("components")) {
+                continue;
+            }
             for (auto& component : object["components"]) {
                 if (component.value("type", std::string()) == "ScenesSharedInfo") {
                     component.update(sessionSettings);
@@ -41,14 +44,24 @@ inline session::ScenesSharedInfo& Session() {
     return *session::ScenesSharedInfo::instance;
 }
 
-// Steps until the level scene that is loaded now has been replaced by a fresh one that started.
-inline bool AwaitNextLevelScene(TestGame& game, int maxFrames = 600) {
-    const engine::Ref<level::LevelBuilder> old = game.engine().FindFirst<level::LevelBuilder>();
+// Steps until the level scene of `old` has been replaced by a fresh one that started.
+inline bool AwaitReplacement(TestGame& game, const engine::Ref<level::LevelBuilder>& old,
+                             int maxFrames = 600) {
     const bool replaced = game.StepUntil(
         [&] { return !old && game.engine().FindFirst<level::LevelBuilder>() != nullptr; },
         maxFrames);
     game.Step();
     return replaced;
+}
+
+// The same for the level scene that is loaded now.
+inline bool AwaitNextLevelScene(TestGame& game) {
+    return AwaitReplacement(game, game.engine().FindFirst<level::LevelBuilder>());
+}
+
+// The level scene as it is now, to wait for its replacement once a load has been asked for.
+inline engine::Ref<level::LevelBuilder> CurrentLevelScene(TestGame& game) {
+    return game.engine().FindFirst<level::LevelBuilder>();
 }
 
 // Lands the stage the way the runner does and taps the win screen.

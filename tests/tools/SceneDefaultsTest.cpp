@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SceneDefaults.hpp"
 #include "UsageError.hpp"
@@ -69,6 +71,45 @@ TEST_F(SceneDefaultsTest, MistypedSettingOrBrokenFileIsAnError) {
     }
     WriteScene(R"({"objects": [)");
     EXPECT_THROW(LoadSceneDefaults(dir), UsageError);
+}
+
+// The game refuses each of these files; roadplan must not show plans of them either.
+TEST_F(SceneDefaultsTest, FilesTheGameRefusesAreRefused) {
+    const auto builder = [](const std::string& settings) {
+        return R"({"objects": [{"name": "b", "components": [{"type": "LevelBuilder", )" + settings +
+               "}]}]}";
+    };
+    std::string nested = R"({"name": "b", "components": [{"type": "LevelBuilder"}]})";
+    for (int i = 0; i < 70; ++i) {
+        nested = R"({"name": "n", "children": [)" + nested + "]}";
+    }
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {builder(R"("closeDistance": 1e400)"), "number overflow parsing '1e400'"},
+        {builder(R"("closeDistance": 18446744073709551615)"),
+         "LevelBuilder.closeDistance: expected a 32-bit integer"},
+        {builder(R"("movesToTurnMinMax": [4294967299, 7])"),
+         "LevelBuilder.movesToTurnMinMax: expected a 32-bit integer"},
+        {builder(R"("obstacleTypeFirstLevels": [1, -2147483649])"),
+         "LevelBuilder.obstacleTypeFirstLevels: expected a 32-bit integer"},
+        {R"({"objects": [)" + nested + "]}", "objects nested more than 64 levels deep"},
+        {R"({"objects": )" + std::string(50000, '[') + std::string(50000, ']') + "}",
+         "nested more than 200 levels deep"},
+    };
+    for (const auto& [text, error] : cases) {
+        WriteScene(text);
+        try {
+            LoadSceneDefaults(dir);
+            ADD_FAILURE() << "accepted: " << text.substr(0, 200);
+        } catch (const UsageError& thrown) {
+            EXPECT_NE(std::string(thrown.what()).find(error), std::string::npos) << thrown.what();
+        }
+    }
+}
+
+TEST_F(SceneDefaultsTest, AComponentTypeThatIsNoTextIsSkipped) {
+    WriteScene(R"({"objects": [{"name": "b", "components": [{"type": 5},
+        {"type": "LevelBuilder", "panSize": 4}]}]})");
+    EXPECT_EQ(LoadSceneDefaults(dir).settings.panSize, 4);
 }
 
 }  // namespace

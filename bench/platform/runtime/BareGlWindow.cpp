@@ -89,7 +89,10 @@ int main(int argc, char** argv) {
                     times[std::max<std::size_t>(rank, 1) - 1] * 1000.0);
     }
     if (stats) {
-        std::printf("\n");
+        const double quit = std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+        std::printf("; quit requested at %.3f ms\n", quit);
     }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

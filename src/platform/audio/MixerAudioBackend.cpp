@@ -1,6 +1,9 @@
 #include "platform/audio/MixerAudioBackend.hpp"
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -8,10 +11,51 @@
 #include "platform/audio/SilentAudioBackend.hpp"
 
 namespace engine {
+namespace {
+
+// Closing the device waits for SDL's audio thread to wake from its sleep (tens of milliseconds
+// on some drivers), so it runs on a thread of its own and quitting does not wait for it. A
+// device opened later waits for that close instead. Never destroyed: the closing thread may
+// still be running when main() returns.
+struct DeviceClosing {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool closing = false;
+};
+
+DeviceClosing& Closing() {
+    static auto* closing = new DeviceClosing;
+    return *closing;
+}
+
+void WaitForEarlierClose() {
+    DeviceClosing& state = Closing();
+    std::unique_lock lock(state.mutex);
+    state.finished.wait(lock, [&state] { return !state.closing; });
+}
+
+void CloseInBackground() {
+    DeviceClosing& state = Closing();
+    {
+        const std::lock_guard lock(state.mutex);
+        state.closing = true;
+    }
+    std::thread([&state] {
+        Mix_CloseAudio();
+        const std::lock_guard lock(state.mutex);
+        state.closing = false;
+        state.finished.notify_all();
+    }).detach();
+}
+
+}  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(DiagnosticSink sink) {
     sink = OrStderr(std::move(sink));
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    WaitForEarlierClose();
+    // SDL's audio stays initialised once started: quitting it would have to wait for the
+    // background close, and SDL's subsystem counts are not for two threads at once.
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         sink(DiagnosticLevel::Error, std::string("Cannot start SDL audio: ") + SDL_GetError());
         return nullptr;
     }
@@ -19,7 +63,6 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(DiagnosticSink sink) 
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         sink(DiagnosticLevel::Error,
              std::string("Cannot open the audio device: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int frequency = 0;
@@ -40,8 +83,7 @@ MixerAudioBackend::~MixerAudioBackend() {
     for (Mix_Chunk* clip : clips_) {
         Mix_FreeChunk(clip);
     }
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    CloseInBackground();
 }
 
 AudioClipHandle MixerAudioBackend::LoadClip(const std::filesystem::path& path) {

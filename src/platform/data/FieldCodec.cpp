@@ -1,16 +1,57 @@
 #include "platform/data/FieldCodec.hpp"
 
+#include "platform/services/ShortText.hpp"
+
 namespace engine {
 
 namespace detail {
+namespace {
+constexpr std::size_t kLongest = 40;
+
+// Writes value as compact JSON until out holds more than kLongest characters. Each level
+// writes a bracket before it descends, so the recursion is as shallow as the text is short.
+void AppendBounded(const nlohmann::json& value, std::string& out) {
+    if (out.size() > kLongest) {
+        return;
+    }
+    if (value.is_string()) {
+        out += '"' + ShortText(value.get_ref<const std::string&>(), kLongest) + '"';
+    } else if (value.is_array()) {
+        out += '[';
+        for (std::size_t i = 0; i < value.size() && out.size() <= kLongest; ++i) {
+            out += i == 0 ? "" : ",";
+            AppendBounded(value[i], out);
+        }
+        out += ']';
+    } else if (value.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end() && out.size() <= kLongest; ++it) {
+            out += first ? "\"" : ",\"";
+            out += ShortText(it.key(), kLongest) + "\":";
+            AppendBounded(it.value(), out);
+            first = false;
+        }
+        out += '}';
+    } else {
+        out += value.dump();
+    }
+}
+}  // namespace
+
 std::string Describe(const nlohmann::json& value) {
-    std::string text = value.dump();
-    constexpr std::size_t kLongest = 40;
+    std::string text;
+    AppendBounded(value, text);
     if (text.size() > kLongest) {
-        text = text.substr(0, kLongest) + "...";
+        std::size_t cut = kLongest;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;  // never split a UTF-8 character
+        }
+        text = text.substr(0, cut) + "...";
     }
     return text;
 }
+
 std::string DescribeNumber(double value) {
     if (std::nearbyint(value) == value && std::abs(value) < 1e15) {
         return std::to_string(static_cast<long long>(value));
@@ -31,7 +72,7 @@ void FieldCodec<TemplateRef>::Read(const nlohmann::json& in, TemplateRef& out,
     }
     TemplateRef found = reader.FindTemplate(in.get<std::string>());
     if (!found) {
-        reader.Fail("template \"" + in.get<std::string>() + "\" could not be loaded");
+        reader.Fail("template \"" + ShortText(in.get<std::string>()) + "\" could not be loaded");
         return;
     }
     out = std::move(found);
@@ -56,7 +97,7 @@ void FieldCodec<OperationBinding>::Read(const nlohmann::json& in, OperationBindi
     reader.Defer([&out, path, typeName, operationName](FieldReader& late) {
         GameObject* object = late.FindObject(path);
         if (object == nullptr) {
-            late.Fail("no object at \"" + path + "\"");
+            late.Fail("no object at \"" + ShortText(path) + "\"");
             return;
         }
         for (const auto& component : object->Components()) {
@@ -65,14 +106,15 @@ void FieldCodec<OperationBinding>::Read(const nlohmann::json& in, OperationBindi
             }
             const OperationInfo* operation = component->Type().FindOperation(operationName);
             if (operation == nullptr) {
-                late.Fail(typeName + " has no operation \"" + operationName + "\"");
+                late.Fail(ShortText(typeName) + " has no operation \"" + ShortText(operationName) +
+                          "\"");
                 return;
             }
             out.target = component.get();
             out.operation = operation;
             return;
         }
-        late.Fail("the object at \"" + path + "\" has no " + typeName);
+        late.Fail("the object at \"" + ShortText(path) + "\" has no " + ShortText(typeName));
     });
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.hpp"
@@ -16,6 +17,7 @@
 #include "platform/data/FieldReader.hpp"
 #include "platform/data/OperationBinding.hpp"
 #include "platform/data/Template.hpp"
+#include "platform/services/ShortText.hpp"
 
 namespace engine {
 
@@ -26,33 +28,72 @@ template <class T>
 struct FieldCodec;
 
 namespace detail {
-std::string Describe(const nlohmann::json& value);  // short text of a value for error lines
-std::string DescribeNumber(double value);           // "1" rather than "1.0"
+// A short, escaped text of a value for error lines: at most a few dozen characters of it,
+// however long or deeply nested the value is.
+std::string Describe(const nlohmann::json& value);
+std::string DescribeNumber(double value);  // "1" rather than "1.0"
 }  // namespace detail
 
-template <>
-struct FieldCodec<int> {
-    static void Read(const nlohmann::json& in, int& out, FieldReader& reader) {
-        if (!in.is_number_integer() || in.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-            in.get<std::int64_t>() > std::numeric_limits<int>::max()) {
-            reader.Fail("expected a 32-bit integer, got " + detail::Describe(in));
-            return;
+namespace detail {
+// Scalars are read against the range of their own C++ type: a value that does not fit is
+// refused, never wrapped (2^64 - 1 is not -1) nor turned into infinity (1e39 is no float).
+template <class S>
+bool ReadScalar(const nlohmann::json& in, S& out) {
+    if constexpr (std::is_integral_v<S>) {
+        if (in.is_number_unsigned()) {
+            const auto value = in.get<std::uint64_t>();
+            if (!std::in_range<S>(value)) {
+                return false;
+            }
+            out = static_cast<S>(value);
+            return true;
         }
-        out = in.get<int>();
+        if (!in.is_number_integer()) {
+            return false;
+        }
+        const auto value = in.get<std::int64_t>();
+        if (!std::in_range<S>(value)) {
+            return false;
+        }
+        out = static_cast<S>(value);
+        return true;
+    } else {
+        if (!in.is_number()) {
+            return false;
+        }
+        const auto value = in.get<double>();
+        if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<S>::max()) {
+            return false;
+        }
+        out = static_cast<S>(value);
+        return true;
     }
-    static nlohmann::json Write(int value) { return value; }
-};
+}
 
-template <>
-struct FieldCodec<float> {
-    static void Read(const nlohmann::json& in, float& out, FieldReader& reader) {
-        if (!in.is_number() || !std::isfinite(in.get<double>())) {
-            reader.Fail("expected a number, got " + detail::Describe(in));
-            return;
-        }
-        out = in.get<float>();
+// What ReadScalar<S> accepts, for error lines, e.g. "a 32-bit integer".
+template <class S>
+std::string ScalarKind() {
+    if constexpr (std::is_same_v<S, int>) {
+        return "a 32-bit integer";
+    } else if constexpr (std::is_integral_v<S>) {
+        return "an integer from " + std::to_string(std::numeric_limits<S>::min()) + " to " +
+               std::to_string(std::numeric_limits<S>::max());
+    } else if constexpr (std::is_same_v<S, float>) {
+        return "a number within the float range";
+    } else {
+        return "a finite number";
     }
-    static nlohmann::json Write(float value) { return value; }
+}
+}  // namespace detail
+
+template <class S>
+requires(std::is_arithmetic_v<S> && !std::is_same_v<S, bool>) struct FieldCodec<S> {
+    static void Read(const nlohmann::json& in, S& out, FieldReader& reader) {
+        if (!detail::ReadScalar(in, out)) {
+            reader.Fail("expected " + detail::ScalarKind<S>() + ", got " + detail::Describe(in));
+        }
+    }
+    static nlohmann::json Write(S value) { return value; }
 };
 
 template <>
@@ -92,7 +133,7 @@ struct FieldCodec<E> {
     static nlohmann::json Write(E value) { return std::string(EnumName(value)); }
 };
 
-// Fixed-size numeric vectors, written as JSON arrays.
+// Fixed-size numeric vectors, written as JSON arrays; each element is read as its scalar is.
 template <glm::length_t N, class S, glm::qualifier Q>
 struct FieldCodec<glm::vec<N, S, Q>> {
     using Vec = glm::vec<N, S, Q>;
@@ -107,9 +148,18 @@ struct FieldCodec<glm::vec<N, S, Q>> {
                         (integral ? " integers" : " numbers") + ", got " + detail::Describe(in));
             return;
         }
+        Vec value = out;
         for (glm::length_t i = 0; i < N; ++i) {
-            out[i] = in[static_cast<std::size_t>(i)].template get<S>();
+            const nlohmann::json& element = in[static_cast<std::size_t>(i)];
+            if (!detail::ReadScalar(element, value[i])) {
+                reader.PushIndex(static_cast<std::size_t>(i));
+                reader.Fail("expected " + detail::ScalarKind<S>() + ", got " +
+                            detail::Describe(element));
+                reader.PopIndex();
+                return;
+            }
         }
+        out = value;
     }
     static nlohmann::json Write(const Vec& value) {
         nlohmann::json out = nlohmann::json::array();
@@ -162,7 +212,7 @@ struct FieldCodec<Ref<T>> {
         reader.Defer([&out, path](FieldReader& late) {
             GameObject* object = late.FindObject(path);
             if (object == nullptr) {
-                late.Fail("no object at \"" + path + "\"");
+                late.Fail("no object at \"" + ShortText(path) + "\"");
                 return;
             }
             if constexpr (std::is_same_v<T, GameObject>) {
@@ -170,7 +220,7 @@ struct FieldCodec<Ref<T>> {
             } else if (T* component = object->GetComponent<T>()) {
                 out = component;
             } else {
-                late.Fail("the object at \"" + path + "\" has no " +
+                late.Fail("the object at \"" + ShortText(path) + "\" has no " +
                           ComponentTypes::Ensure<T>().name);
             }
         });

@@ -1,10 +1,12 @@
 #include "platform/data/ObjectBuilder.hpp"
 
 #include <set>
+#include <unordered_set>
 
 #include "platform/core/Engine.hpp"
 #include "platform/data/FieldCodec.hpp"
 #include "platform/data/SceneData.hpp"
+#include "platform/services/ShortText.hpp"
 
 namespace engine {
 
@@ -16,6 +18,32 @@ std::string JoinPath(const std::string& parentPath, const std::string& name) {
     return parentPath.empty() ? name : parentPath + "/" + name;
 }
 
+// 1 for a scene root, 2 for its child, ...; stops counting past the limit.
+int DepthBelow(const GameObject* parent) {
+    int depth = 1;
+    for (const GameObject* up = parent; up != nullptr && depth <= ObjectBuilder::kMaxObjectDepth;
+         up = up->Parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+// Whether a value nests deeper than limit: a number is 0 deep, [1] is 1, [[1]] is 2.
+bool DeeperThan(const nlohmann::json& value, int limit) {
+    if (!value.is_structured()) {
+        return false;
+    }
+    if (limit == 0) {
+        return true;
+    }
+    for (const auto& item : value) {
+        if (DeeperThan(item, limit - 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string WithIndices(std::string field, const std::vector<std::size_t>& indices) {
     for (std::size_t index : indices) {
         field.append(1, '[').append(std::to_string(index)).append(1, ']');
@@ -25,7 +53,13 @@ std::string WithIndices(std::string field, const std::vector<std::size_t>& indic
 }  // namespace
 
 ObjectBuilder::ObjectBuilder(Engine& engine, SceneData& data, Scene& scene, std::string file)
-    : engine_(engine), data_(data), scene_(scene), file_(std::move(file)) {}
+    : engine_(engine), data_(data), scene_(scene), file_(ShortText(file)) {
+    data_.EnterBuild(file);
+}
+
+ObjectBuilder::~ObjectBuilder() {
+    data_.LeaveBuild();
+}
 
 GameObject* ObjectBuilder::Build(const nlohmann::json& node, GameObject* parent) {
     return BuildObject(node, parent, parent != nullptr ? parent->Path() : "");
@@ -55,15 +89,39 @@ void ObjectBuilder::PopIndex() {
 }
 
 GameObject* ObjectBuilder::FindObject(std::string_view path) const {
-    if (lookupRoot_ == nullptr) {
-        return scene_.Find(path);
+    // "A/B/" names A/B, as a walk down the tree reads it.
+    if (path.ends_with('/')) {
+        path.remove_suffix(1);
     }
-    const std::size_t slash = path.find('/');
-    if (path.substr(0, slash) != lookupRoot_->Name()) {
-        return nullptr;
+    const auto found = paths_.find(std::string(path));
+    return found != paths_.end() ? found->second : nullptr;
+}
+
+// The paths a walk down the tree resolves: below the root, a path leads to the first child of
+// each name only; among roots of one name, to the first that has the rest of the path.
+void ObjectBuilder::IndexPaths() {
+    paths_.clear();
+    const std::vector<GameObject*> roots =
+        lookupRoot_ != nullptr ? std::vector<GameObject*>{lookupRoot_} : scene_.Roots();
+    std::vector<std::pair<GameObject*, std::string>> pending;
+    for (GameObject* root : roots) {
+        if (root->Name().find('/') != std::string::npos) {
+            continue;
+        }
+        pending.emplace_back(root, root->Name());
+        while (!pending.empty()) {
+            auto [object, path] = std::move(pending.back());
+            pending.pop_back();
+            std::unordered_set<std::string_view> seen;
+            for (GameObject* child : object->Children()) {
+                if (!child->IsDestroyed() && seen.insert(child->Name()).second &&
+                    child->Name().find('/') == std::string::npos) {
+                    pending.emplace_back(child, path + "/" + child->Name());
+                }
+            }
+            paths_.try_emplace(std::move(path), object);
+        }
     }
-    return lookupRoot_->FindDescendant(slash == std::string_view::npos ? ""
-                                                                       : path.substr(slash + 1));
 }
 
 std::shared_ptr<const Template> ObjectBuilder::FindTemplate(std::string_view path) {
@@ -78,12 +136,30 @@ std::shared_ptr<const Template> ObjectBuilder::FindTemplate(std::string_view pat
 void ObjectBuilder::BindReferences() {
     auto pending = std::move(deferred_);
     deferred_.clear();
+    if (!pending.empty()) {
+        IndexPaths();
+    }
     for (auto& [place, bind] : pending) {
         place_ = place;
         indices_.clear();
         bind(*this);
     }
     place_ = {};
+    paths_.clear();
+}
+
+bool ObjectBuilder::TakeObject() {
+    switch (data_.TakeObject()) {
+        case SceneData::ObjectBudget::Granted:
+            return true;
+        case SceneData::ObjectBudget::JustExhausted:
+            Fail("more than " + std::to_string(SceneData::kMaxObjectsPerLoad) +
+                 " objects in one load (" + data_.BuildChain() + ")");
+            return false;
+        case SceneData::ObjectBudget::Exhausted:
+            return false;
+    }
+    return false;
 }
 
 GameObject* ObjectBuilder::BuildObject(const nlohmann::json& node, GameObject* parent,
@@ -100,46 +176,25 @@ GameObject* ObjectBuilder::BuildObject(const nlohmann::json& node, GameObject* p
         return nullptr;
     }
     const std::string name = node["name"].get<std::string>();
-    const std::string path = JoinPath(parentPath, name);
+    const std::string path = JoinPath(parentPath, ShortText(name));
+    if (DepthBelow(parent) > kMaxObjectDepth) {
+        place_ = {parentPath, "children"};
+        Fail("objects nested more than " + std::to_string(kMaxObjectDepth) + " levels deep");
+        return nullptr;
+    }
     place_ = {path, ""};
     for (const auto& [key, value] : node.items()) {
         if (kObjectKeys.count(key) == 0) {
-            place_.field = key;
+            place_.field = ShortText(key);
             Fail("unknown key");
         }
     }
 
-    GameObject* object = nullptr;
-    if (node.contains("template")) {
-        place_.field = "template";
-        if (!node["template"].is_string()) {
-            Fail("expected a template path, got " + detail::Describe(node["template"]));
-            return nullptr;
-        }
-        TemplateRef source = FindTemplate(node["template"].get<std::string>());
-        if (!source) {
-            return nullptr;
-        }
-        // The copy binds its own references against its own root, as Instantiate does.
-        ObjectBuilder inner(engine_, data_, scene_, source->path);
-        object = inner.Build(source->root, parent);
-        if (object != nullptr) {
-            inner.SetLookupRoot(object);
-            inner.BindReferences();
-            object->SetTemplateName(source->path);
-            object->SetName(name);
-        }
-        for (const std::string& line : inner.Errors()) {
-            errors_.push_back(line);
-        }
-        if (object == nullptr) {
-            return nullptr;
-        }
-        place_ = {path, ""};
-    } else {
-        object = &engine_.CreateObjectIn(scene_, name, parent);
+    GameObject* object = CreateObject(node, name, parent);
+    if (object == nullptr) {
+        return nullptr;
     }
-
+    place_ = {path, ""};
     if (node.contains("tag")) {
         place_.field = "tag";
         std::string tag = object->Tag();
@@ -167,6 +222,36 @@ GameObject* ObjectBuilder::BuildObject(const nlohmann::json& node, GameObject* p
         }
     }
     place_ = {};
+    return object;
+}
+
+// A plain object, or the copy of the template the node names.
+GameObject* ObjectBuilder::CreateObject(const nlohmann::json& node, const std::string& name,
+                                        GameObject* parent) {
+    if (!node.contains("template")) {
+        return TakeObject() ? &engine_.CreateObjectIn(scene_, name, parent) : nullptr;
+    }
+    place_.field = "template";
+    if (!node["template"].is_string()) {
+        Fail("expected a template path, got " + detail::Describe(node["template"]));
+        return nullptr;
+    }
+    TemplateRef source = FindTemplate(node["template"].get<std::string>());
+    if (!source) {
+        return nullptr;
+    }
+    // The copy binds its own references against its own root, as Instantiate does.
+    ObjectBuilder inner(engine_, data_, scene_, source->path);
+    GameObject* object = inner.Build(source->root, parent);
+    if (object != nullptr) {
+        inner.SetLookupRoot(object);
+        inner.BindReferences();
+        object->SetTemplateName(source->path);
+        object->SetName(name);
+    }
+    for (const std::string& line : inner.Errors()) {
+        errors_.push_back(line);
+    }
     return object;
 }
 
@@ -213,7 +298,7 @@ void ObjectBuilder::ReadComponent(const nlohmann::json& node, GameObject& object
     const std::string typeName = node["type"].get<std::string>();
     const ComponentType* type = ComponentTypes::Find(typeName);
     if (type == nullptr) {
-        Fail("unknown component \"" + typeName + "\"");
+        Fail("unknown component \"" + ShortText(typeName) + "\"");
         return;
     }
     Component* component = object.AddComponent(*type);
@@ -221,7 +306,11 @@ void ObjectBuilder::ReadComponent(const nlohmann::json& node, GameObject& object
         if (key == "type") {
             continue;
         }
-        place_.field = typeName + "." + key;
+        place_.field = ShortText(typeName) + "." + ShortText(key);
+        if (DeeperThan(value, kMaxValueDepth)) {
+            Fail("value nested more than " + std::to_string(kMaxValueDepth) + " levels deep");
+            continue;
+        }
         if (key == "enabled") {
             bool enabled = true;
             FieldCodec<bool>::Read(value, enabled, *this);
@@ -230,7 +319,7 @@ void ObjectBuilder::ReadComponent(const nlohmann::json& node, GameObject& object
         }
         const FieldInfo* field = type->FindField(key);
         if (field == nullptr) {
-            Fail("unknown field of " + typeName);
+            Fail("unknown field of " + ShortText(typeName));
             continue;
         }
         field->read(*component, value, *this);

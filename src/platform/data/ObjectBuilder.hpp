@@ -3,6 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/data/FieldReader.hpp"
@@ -20,6 +21,14 @@ class SceneData;
 class ObjectBuilder : private FieldReader {
 public:
     ObjectBuilder(Engine& engine, SceneData& data, Scene& scene, std::string file);
+    ~ObjectBuilder();
+    ObjectBuilder(const ObjectBuilder&) = delete;
+    ObjectBuilder& operator=(const ObjectBuilder&) = delete;
+
+    // Deep enough for any scene a designer makes; a deeper tree is refused before the builder
+    // and every later walk over the tree recurse that far.
+    static constexpr int kMaxObjectDepth = 64;
+    static constexpr int kMaxValueDepth = 32;
 
     // Builds one object tree (a scene root or a template) under parent.
     GameObject* Build(const nlohmann::json& node, GameObject* parent);
@@ -40,6 +49,10 @@ private:
 
     GameObject* BuildObject(const nlohmann::json& node, GameObject* parent,
                             const std::string& parentPath);
+    GameObject* CreateObject(const nlohmann::json& node, const std::string& name,
+                             GameObject* parent);
+    bool TakeObject();
+    void IndexPaths();
     void ReadTransform(const nlohmann::json& node, GameObject& object);
     void ReadComponents(const nlohmann::json& list, GameObject& object);
     void ReadComponent(const nlohmann::json& node, GameObject& object, std::size_t index);
@@ -61,7 +74,8 @@ private:
     std::vector<std::pair<Place, std::function<void(FieldReader&)>>> deferred_;
     std::vector<std::string> errors_;
     GameObject* lookupRoot_ = nullptr;
-    int templateDepth_ = 0;
+    // Every object reachable by a reference path, built once per BindReferences.
+    std::unordered_map<std::string, GameObject*> paths_;
 };
 
 }  // namespace engine

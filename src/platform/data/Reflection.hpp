@@ -38,17 +38,9 @@ public:
         info.name = std::move(name);
         info.read = [member, range](Component& component, const nlohmann::json& in,
                                     FieldReader& reader) {
-            static_cast<void>(range);  // only numbers use it; clang flags the capture otherwise
-            if constexpr (std::is_arithmetic_v<M>) {
-                if (in.is_number() && !InRange(in.get<double>(), range, reader)) {
-                    return;
-                }
-            } else if constexpr (IsList<M>::value) {
-                if (in.is_array() && !LengthInRange(in.size(), range, reader)) {
-                    return;
-                }
+            if (RangeAllows<M>(in, range, reader)) {
+                FieldCodec<M>::Read(in, static_cast<T&>(component).*member, reader);
             }
-            FieldCodec<M>::Read(in, static_cast<T&>(component).*member, reader);
         };
         info.write = [member, fieldName = info.name](const Component& component,
                                                      nlohmann::json& out) {
@@ -71,6 +63,19 @@ private:
     struct IsList : std::false_type {};
     template <class E>
     struct IsList<std::vector<E>> : std::true_type {};
+
+    // Numbers are checked against the value range, lists against the length range; other
+    // settings declare no range.
+    template <class M>
+    static bool RangeAllows(const nlohmann::json& in, const Range& range, FieldReader& reader) {
+        if constexpr (std::is_arithmetic_v<M>) {
+            return !in.is_number() || InRange(in.get<double>(), range, reader);
+        } else if constexpr (IsList<M>::value) {
+            return !in.is_array() || LengthInRange(in.size(), range, reader);
+        } else {
+            return true;
+        }
+    }
 
     static bool LengthInRange(std::size_t length, const Range& range, FieldReader& reader) {
         const auto count = static_cast<double>(length);

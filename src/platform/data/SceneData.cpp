@@ -1,13 +1,14 @@
 #include "platform/data/SceneData.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/core/Engine.hpp"
 #include "platform/data/ObjectBuilder.hpp"
+#include "platform/services/FileIo.hpp"
+#include "platform/services/JsonText.hpp"
 #include "platform/services/Log.hpp"
+#include "platform/services/ShortText.hpp"
 
 namespace engine {
 
@@ -21,19 +22,19 @@ SceneData::SceneData(Engine& engine, std::filesystem::path assetsRoot)
 
 std::optional<nlohmann::json> SceneData::ReadJson(const std::string& path,
                                                   std::vector<std::string>& errors) const {
-    std::ifstream in(assetsRoot_ / path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path + ": (root): (file): cannot open " + (assetsRoot_ / path).string());
+    const std::string file = ShortText(path);
+    const FileBytes text = ReadFileBytes(assetsRoot_ / path);
+    if (!text.bytes) {
+        errors.push_back(file + ": (root): (file): cannot open " +
+                         ShortText((assetsRoot_ / path).string(), 200) + ": " + text.error);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        errors.push_back(path + ": (root): (file): malformed JSON: " + error.what());
+    JsonParseResult parsed = ParseJsonText(*text.bytes);
+    if (!parsed.value) {
+        errors.push_back(file + ": (root): (file): " + parsed.error);
         return std::nullopt;
     }
+    return std::move(parsed.value);
 }
 
 bool SceneData::Open() {
@@ -106,7 +107,7 @@ bool SceneData::BuildInto(const nlohmann::json& document, const std::string& fil
     }
     for (const auto& [key, value] : document.items()) {
         if (kSceneKeys.count(key) == 0) {
-            errors.push_back(file + ": (root): " + key + ": unknown key");
+            errors.push_back(file + ": (root): " + ShortText(key) + ": unknown key");
         }
     }
     ObjectBuilder builder(engine_, *this, scene, file);
@@ -124,7 +125,12 @@ TemplateRef SceneData::LoadTemplate(const std::string& path, std::vector<std::st
     }
     if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), path) !=
         loadingTemplates_.end()) {
-        errors.push_back(path + ": (root): template: the template contains itself");
+        errors.push_back(ShortText(path) + ": (root): template: the template contains itself");
+        return nullptr;
+    }
+    if (loadingTemplates_.size() >= kMaxTemplateNesting) {
+        errors.push_back(ShortText(path) + ": (root): template: templates nested more than " +
+                         std::to_string(kMaxTemplateNesting) + " deep (" + BuildChain() + ")");
         return nullptr;
     }
     auto document = ReadJson(path, errors);
@@ -179,6 +185,38 @@ GameObject* SceneData::Instantiate(const Template& source, const Vector3& positi
     }
     engine_.Activate(*root);
     return root;
+}
+
+void SceneData::EnterBuild(const std::string& file) {
+    if (buildChain_.empty()) {
+        objectsThisLoad_ = 0;
+    }
+    buildChain_.push_back(file);
+}
+
+void SceneData::LeaveBuild() {
+    buildChain_.pop_back();
+}
+
+SceneData::ObjectBudget SceneData::TakeObject() {
+    if (objectsThisLoad_ > kMaxObjectsPerLoad) {
+        return ObjectBudget::Exhausted;
+    }
+    ++objectsThisLoad_;
+    return objectsThisLoad_ > kMaxObjectsPerLoad ? ObjectBudget::JustExhausted
+                                                 : ObjectBudget::Granted;
+}
+
+std::string SceneData::BuildChain() const {
+    std::string chain;
+    for (std::size_t i = 0; i < buildChain_.size(); ++i) {
+        // A template's check and its first copy are built from the same file in a row.
+        if (i > 0 && buildChain_[i] == buildChain_[i - 1]) {
+            continue;
+        }
+        chain += (chain.empty() ? "" : " > ") + ShortText(buildChain_[i]);
+    }
+    return chain;
 }
 
 void SceneData::Report(const std::vector<std::string>& errors) const {

@@ -43,6 +43,21 @@ public:
     GameObject* Instantiate(const Template& source, const Vector3& position,
                             const Quaternion& rotation, GameObject* parent = nullptr);
 
+    // Limits of one load (a scene, the check of a template, a copy made in play, each with
+    // every template it reaches), so that a hostile file is refused instead of exhausting
+    // memory or the stack.
+    static constexpr std::size_t kMaxObjectsPerLoad = 100000;
+    static constexpr std::size_t kMaxTemplateNesting = 64;
+
+    // Object builders announce themselves for the length of their work; the outermost one
+    // starts a new load.
+    void EnterBuild(const std::string& file);
+    void LeaveBuild();
+    enum class ObjectBudget { Granted, JustExhausted, Exhausted };
+    ObjectBudget TakeObject();
+    // The files being built, outermost first: "scenes/level.json > templates/a.json".
+    std::string BuildChain() const;
+
 private:
     std::optional<nlohmann::json> ReadJson(const std::string& path,
                                            std::vector<std::string>& errors) const;
@@ -56,6 +71,8 @@ private:
     std::vector<nlohmann::json> sceneDocuments_;
     std::map<std::string, TemplateRef> templates_;
     std::vector<std::string> loadingTemplates_;  // to catch a template that contains itself
+    std::vector<std::string> buildChain_;
+    std::size_t objectsThisLoad_ = 0;
 };
 
 // Instantiate through the engine's scene data, for components.

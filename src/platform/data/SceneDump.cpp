@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/data/FieldCodec.hpp"
+#include "platform/services/FileIo.hpp"
 #include "platform/services/Log.hpp"
 
 namespace engine {
@@ -56,10 +57,11 @@ nlohmann::json DumpScene(Engine& engine) {
 
 bool WriteSceneDump(Engine& engine, const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << DumpScene(engine).dump(2) << '\n';
+    // Names made in play may hold bytes that are not UTF-8; they are written replaced.
+    out << DumpScene(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.close();
     if (!out) {
-        engine.log().Error("cannot write the scene dump to " + file.string());
+        engine.log().Error("cannot write the scene dump to " + QuotedPath(file));
         return false;
     }
     return true;

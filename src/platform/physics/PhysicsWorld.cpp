@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "platform/core/Engine.hpp"
@@ -11,6 +12,7 @@
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/services/Log.hpp"
 
 namespace engine {
 
@@ -53,6 +55,20 @@ std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& world) {
         ToBullet(glm::max(world.halfExtents, Vector3(kMinHalfExtent))));
 }
 
+// Bullet's broadphase adds and multiplies box coordinates in floats; bounds beyond this (or
+// infinite ones, reached by scaling at run time) would overflow there and corrupt its tree.
+constexpr float kFarthest = 1e12F;
+
+bool WithinReach(const WorldShape& world) {
+    const Bounds box = world.Aabb();
+    for (int i = 0; i < 3; ++i) {
+        if (!(std::abs(box.min[i]) <= kFarthest && std::abs(box.max[i]) <= kFarthest)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 btTransform ToBulletPose(const WorldShape& world) {
     const glm::mat3& m = world.axes;
     const btMatrix3x3 basis(m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2],
@@ -80,6 +96,7 @@ struct PhysicsWorld::Impl {
         Collider* collider = nullptr;
         std::uint64_t bodyVersion = 0;
         bool inWorld = false;
+        bool outOfReach = false;  // left out of the world until its bounds are usable again
         std::array<float, 6> params{};
         // The local pose of the object and each ancestor when last synced: comparing these is
         // far cheaper than building world matrices, and it notices a change of parent too.
@@ -100,6 +117,7 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     std::vector<std::unique_ptr<Proxy>> proxies;
     std::uint32_t nextId = 1;
+    Log* log = nullptr;
     // Steps until the broadphase tree is rebuilt; -1 when no static collider came in lately.
     int rebuildCountdown = -1;
 
@@ -180,6 +198,15 @@ struct PhysicsWorld::Impl {
         return reparented;
     }
 
+    void LeaveOut(Proxy& proxy) {
+        Extract(proxy);
+        if (!proxy.outOfReach && log != nullptr) {
+            log->Error(proxy.collider->gameObject().Path() + ": " + proxy.collider->Type().name +
+                       ": world bounds are not finite or beyond 1e12; left out of physics");
+        }
+        proxy.outOfReach = true;
+    }
+
     void Sync(Proxy& proxy, std::uint64_t bodyVersion) {
         const Collider& collider = *proxy.collider;
         const std::array<float, 6> params = LocalParams(collider);
@@ -189,6 +216,14 @@ struct PhysicsWorld::Impl {
             reparented = RecordChain(proxy);
             proxy.params = params;
             proxy.world = collider.ComputeWorldShape();
+            if (!WithinReach(proxy.world)) {
+                LeaveOut(proxy);
+                return;
+            }
+            if (proxy.outOfReach) {
+                proxy.outOfReach = false;
+                reparented = true;  // back into the world below
+            }
             if (!proxy.shape || !SameDimensions(*proxy.shape, proxy.world)) {
                 proxy.shape = MakeShape(proxy.world);
                 proxy.object.setCollisionShape(proxy.shape.get());
@@ -212,7 +247,9 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+    impl_->log = &engine.log();
+}
 
 PhysicsWorld::~PhysicsWorld() {
     for (const auto& proxy : impl_->proxies) {

@@ -9,8 +9,6 @@
 namespace engine {
 namespace {
 
-// Shadow discs reach a little past the mesh's footprint so they read as soft contact shadows.
-constexpr float kShadowSpread = 1.5f;
 // Lifted off the ground to stay in front of the surface the mesh stands on.
 constexpr float kShadowLift = 0.01f;
 

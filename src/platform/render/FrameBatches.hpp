@@ -18,6 +18,10 @@
 
 namespace engine {
 
+// Shadow discs reach a little past the mesh's footprint so they read as soft contact shadows:
+// their diameter is this many times the mesh's larger width in x and z.
+inline constexpr float kShadowSpread = 1.5f;
+
 // One entry of the instance buffer: the shaders read the matrix columns and the colour.
 struct MeshInstance {
     glm::mat4 model;

@@ -26,19 +26,22 @@ const void* ByteOffset(std::size_t bytes) {
 
 }  // namespace
 
-std::unique_ptr<GlMeshPass> GlMeshPass::Create(GlslDialect dialect, const DiagnosticSink& sink) {
-    auto lit = GlProgram::Build(LitShader(dialect), "lit mesh", sink);
-    auto shadow = GlProgram::Build(BlobShadowShader(dialect), "blob shadow", sink);
-    if (!lit || !shadow) {
-        return nullptr;
-    }
-    return std::unique_ptr<GlMeshPass>(new GlMeshPass(std::move(*lit), std::move(*shadow)));
-}
-
-GlMeshPass::GlMeshPass(GlProgram lit, GlProgram shadow)
-    : lit_(std::move(lit)), shadow_(std::move(shadow)) {
+GlMeshPass::GlMeshPass(GlslDialect dialect) : dialect_(dialect) {
     glGenBuffers(1, &instanceBuffer_);
     shadowDisc_ = Upload(MakePlane());
+}
+
+bool GlMeshPass::BuildPrograms(GlProgramCache& programs) {
+    if (lit_ && shadow_) {
+        return true;
+    }
+    if (buildFailed_) {
+        return false;
+    }
+    lit_ = programs.Build(LitShader(dialect_), "lit mesh");
+    shadow_ = programs.Build(BlobShadowShader(dialect_), "blob shadow");
+    buildFailed_ = !lit_ || !shadow_;
+    return !buildFailed_;
 }
 
 GlMeshPass::~GlMeshPass() {
@@ -107,6 +110,9 @@ void GlMeshPass::DrawInstanced(const GpuMesh& mesh, std::size_t firstInstance,
 
 void GlMeshPass::Draw(const FrameBatches& batches, const glm::mat4& viewProjection,
                       const SceneLighting& lighting) {
+    if (!lit_ || !shadow_) {
+        return;
+    }
     const std::vector<const MeshBatch*> ordered = batches.OrderedMeshBatches();
     staging_.clear();
     for (const MeshBatch* batch : ordered) {
@@ -133,10 +139,10 @@ void GlMeshPass::Draw(const FrameBatches& batches, const glm::mat4& viewProjecti
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    glUseProgram(lit_.Id());
-    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE,
+    glUseProgram(lit_->Id());
+    glUniformMatrix4fv(lit_->Uniform("uViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
-    UseLighting(lit_, lighting);
+    UseLighting(*lit_, lighting);
 
     std::size_t first = 0;
     std::size_t next = 0;
@@ -152,15 +158,15 @@ void GlMeshPass::Draw(const FrameBatches& batches, const glm::mat4& viewProjecti
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     if (!batches.Shadows().empty()) {
-        glUseProgram(shadow_.Id());
-        glUniformMatrix4fv(shadow_.Uniform("uViewProjection"), 1, GL_FALSE,
+        glUseProgram(shadow_->Id());
+        glUniformMatrix4fv(shadow_->Uniform("uViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(viewProjection));
-        glUniform1f(shadow_.Uniform("uOpacity"), lighting.shadowOpacity);
+        glUniform1f(shadow_->Uniform("uOpacity"), lighting.shadowOpacity);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -1.0f);
         DrawInstanced(shadowDisc_, firstShadow, batches.Shadows().size());
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glUseProgram(lit_.Id());
+        glUseProgram(lit_->Id());
     }
     for (; next < ordered.size(); ++next) {
         drawBatch(ordered[next]);

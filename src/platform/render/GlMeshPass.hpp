@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -8,20 +9,27 @@
 
 #include "platform/render/FrameBatches.hpp"
 #include "platform/render/GlProgram.hpp"
+#include "platform/render/GlProgramCache.hpp"
 
 namespace engine {
 
 // The 3D pass: opaque meshes, then the blob shadows, then translucent meshes, each group of one
-// mesh in a single instanced draw. Needs a current GL context for its whole life.
+// mesh in a single instanced draw. Needs a current GL context for its whole life. Its programs
+// are built apart from the pass, so that a start whose first frame has no meshes need not wait
+// for them.
 class GlMeshPass {
 public:
-    static std::unique_ptr<GlMeshPass> Create(GlslDialect dialect, const DiagnosticSink& sink);
+    explicit GlMeshPass(GlslDialect dialect);
     ~GlMeshPass();
     GlMeshPass(const GlMeshPass&) = delete;
     GlMeshPass& operator=(const GlMeshPass&) = delete;
 
     // Uploads a mesh; meshes are kept in registration order, matching their handles.
     void AddMesh(const MeshData& mesh);
+    // Builds the programs once; false (logged by the cache) when they do not build, then and
+    // at every later call.
+    bool BuildPrograms(GlProgramCache& programs);
+    // Needs BuildPrograms to have succeeded; draws nothing otherwise.
     void Draw(const FrameBatches& batches, const glm::mat4& viewProjection,
               const SceneLighting& lighting);
 
@@ -33,13 +41,14 @@ private:
         GLsizei indexCount = 0;
     };
 
-    GlMeshPass(GlProgram lit, GlProgram shadow);
     GpuMesh Upload(const MeshData& mesh) const;
     static void Release(const GpuMesh& mesh);
     void DrawInstanced(const GpuMesh& mesh, std::size_t firstInstance, std::size_t count) const;
 
-    GlProgram lit_;
-    GlProgram shadow_;
+    GlslDialect dialect_;
+    std::optional<GlProgram> lit_;
+    std::optional<GlProgram> shadow_;
+    bool buildFailed_ = false;
     GLuint instanceBuffer_ = 0;
     std::vector<GpuMesh> meshes_;
     GpuMesh shadowDisc_;

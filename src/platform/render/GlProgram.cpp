@@ -50,7 +50,7 @@ bool CompilesAsShader(GLenum stage, const std::string& source, std::string* log)
 }
 
 std::optional<GlProgram> GlProgram::Build(const ShaderSource& source, std::string_view name,
-                                          const DiagnosticSink& sink) {
+                                          const DiagnosticSink& sink, bool retrievable) {
     std::string log;
     const GLuint vertex = CompileStage(GL_VERTEX_SHADER, source.vertex, &log);
     if (vertex == 0) {
@@ -68,6 +68,9 @@ std::optional<GlProgram> GlProgram::Build(const ShaderSource& source, std::strin
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+    if (retrievable) {
+        glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    }
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -80,6 +83,35 @@ std::optional<GlProgram> GlProgram::Build(const ShaderSource& source, std::strin
         return std::nullopt;
     }
     return GlProgram(program);
+}
+
+std::optional<GlProgram> GlProgram::FromBinary(GLenum format,
+                                               const std::vector<std::uint8_t>& binary) {
+    const GLuint program = glCreateProgram();
+    glProgramBinary(program, format, binary.data(), static_cast<GLsizei>(binary.size()));
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    // A refused binary may leave an error behind; it must not reach later checks.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (ok != GL_TRUE) {
+        glDeleteProgram(program);
+        return std::nullopt;
+    }
+    return GlProgram(program);
+}
+
+std::vector<std::uint8_t> GlProgram::Binary(GLenum& format) const {
+    GLint length = 0;
+    glGetProgramiv(id_, GL_PROGRAM_BINARY_LENGTH, &length);
+    std::vector<std::uint8_t> binary(static_cast<std::size_t>(std::max(length, 0)));
+    GLsizei written = 0;
+    format = 0;
+    if (length > 0) {
+        glGetProgramBinary(id_, length, &written, &format, binary.data());
+    }
+    binary.resize(static_cast<std::size_t>(std::max(written, 0)));
+    return binary;
 }
 
 GlProgram::GlProgram(GlProgram&& other) noexcept : id_(std::exchange(other.id_, 0)) {}

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "GlApi.hpp"
 
@@ -14,8 +16,13 @@ namespace engine {
 class GlProgram {
 public:
     // Compile or link errors are logged with the driver's message and the program's name.
+    // Retrievable asks the driver to keep the program's binary for Binary().
     static std::optional<GlProgram> Build(const ShaderSource& source, std::string_view name,
-                                          const DiagnosticSink& sink);
+                                          const DiagnosticSink& sink, bool retrievable = false);
+    // A program from a binary an earlier Binary() gave; nullopt when the driver refuses it
+    // (another driver or version), which callers answer by compiling from source.
+    static std::optional<GlProgram> FromBinary(GLenum format,
+                                               const std::vector<std::uint8_t>& binary);
 
     GlProgram(GlProgram&& other) noexcept;
     GlProgram& operator=(GlProgram&& other) noexcept;
@@ -25,6 +32,8 @@ public:
 
     GLuint Id() const { return id_; }
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+    // The driver's binary of the linked program, empty when it keeps none.
+    std::vector<std::uint8_t> Binary(GLenum& format) const;
 
 private:
     explicit GlProgram(GLuint id) : id_(id) {}

@@ -5,30 +5,36 @@
 
 namespace engine {
 
-std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(const GlyphAtlas* atlas,
-                                                         DiagnosticSink sink) {
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(
+    const GlyphAtlas* atlas, DiagnosticSink sink,
+    std::optional<std::filesystem::path> programCache) {
     sink = OrStderr(std::move(sink));
     const GlslDialect dialect = GlContextIsDesktop() ? GlslDialect::Core330 : GlslDialect::Es300;
-    auto meshPass = GlMeshPass::Create(dialect, sink);
-    auto uiPass = GlUiPass::Create(dialect, sink);
-    if (!meshPass || !uiPass) {
+    auto programs = std::make_unique<GlProgramCache>(std::move(programCache), sink);
+    auto uiPass = GlUiPass::Create(dialect, *programs);
+    if (!uiPass) {
         return nullptr;
     }
     return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(
-        dialect, atlas, std::move(sink), std::move(meshPass), std::move(uiPass)));
+        dialect, atlas, std::move(sink), std::move(programs), std::move(uiPass)));
 }
 
 GlRenderBackend::GlRenderBackend(GlslDialect dialect, const GlyphAtlas* atlas, DiagnosticSink sink,
-                                 std::unique_ptr<GlMeshPass> meshPass,
+                                 std::unique_ptr<GlProgramCache> programs,
                                  std::unique_ptr<GlUiPass> uiPass)
     : dialect_(dialect),
       atlas_(atlas),
       sink_(std::move(sink)),
       batches_(sink_),
-      meshPass_(std::move(meshPass)),
+      programs_(std::move(programs)),
+      meshPass_(std::make_unique<GlMeshPass>(dialect)),
       uiPass_(std::move(uiPass)) {
     atlasTexture_ = batches_.AddTextureSlot();
     uiPass_->AddAtlasTexture(atlas_ != nullptr ? atlas_->Bitmap() : AtlasBitmap{1, 1, {0}});
+}
+
+bool GlRenderBackend::BuildDeferredPrograms() {
+    return meshPass_->BuildPrograms(*programs_);
 }
 
 MeshHandle GlRenderBackend::RegisterMesh(const MeshData& mesh) {
@@ -86,7 +92,10 @@ void GlRenderBackend::DrawText(const UiText& text) {
 }
 
 void GlRenderBackend::EndFrame() {
-    meshPass_->Draw(batches_, viewProjection_, lighting_);
+    const bool hasMeshes = !batches_.OrderedMeshBatches().empty() || !batches_.Shadows().empty();
+    if (hasMeshes && BuildDeferredPrograms()) {
+        meshPass_->Draw(batches_, viewProjection_, lighting_);
+    }
     uiPass_->Draw(batches_, viewport_);
     stats_ = batches_.Count();
 }

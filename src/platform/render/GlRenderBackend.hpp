@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/diagnostics/DiagnosticSink.hpp"
 #include "platform/render/FrameBatches.hpp"
@@ -16,8 +18,15 @@ namespace engine {
 class GlRenderBackend final : public RenderBackend {
 public:
     // The atlas must outlive the backend; without one, text is skipped with a warning.
-    // Returns nullptr (logged) when the shaders do not build.
-    static std::unique_ptr<GlRenderBackend> Create(const GlyphAtlas* atlas, DiagnosticSink sink);
+    // Returns nullptr (logged) when the UI's shaders do not build. Linked programs are kept in
+    // programCache when given (see GlProgramCache). The mesh programs are built by
+    // BuildDeferredPrograms, or when meshes are first drawn.
+    static std::unique_ptr<GlRenderBackend> Create(
+        const GlyphAtlas* atlas, DiagnosticSink sink,
+        std::optional<std::filesystem::path> programCache = std::nullopt);
+
+    // False (logged) when a program does not build; meshes are then not drawn.
+    bool BuildDeferredPrograms();
 
     GlslDialect Dialect() const { return dialect_; }
 
@@ -36,12 +45,13 @@ public:
 
 private:
     GlRenderBackend(GlslDialect dialect, const GlyphAtlas* atlas, DiagnosticSink sink,
-                    std::unique_ptr<GlMeshPass> meshPass, std::unique_ptr<GlUiPass> uiPass);
+                    std::unique_ptr<GlProgramCache> programs, std::unique_ptr<GlUiPass> uiPass);
 
     GlslDialect dialect_;
     const GlyphAtlas* atlas_;
     DiagnosticSink sink_;
     FrameBatches batches_;
+    std::unique_ptr<GlProgramCache> programs_;
     std::unique_ptr<GlMeshPass> meshPass_;
     std::unique_ptr<GlUiPass> uiPass_;
     TextureHandle atlasTexture_;

@@ -31,8 +31,8 @@ GLuint MakeTexture(GLint internalFormat, GLenum format, int width, int height,
 
 }  // namespace
 
-std::unique_ptr<GlUiPass> GlUiPass::Create(GlslDialect dialect, const DiagnosticSink& sink) {
-    auto program = GlProgram::Build(UiShader(dialect), "UI", sink);
+std::unique_ptr<GlUiPass> GlUiPass::Create(GlslDialect dialect, GlProgramCache& programs) {
+    auto program = programs.Build(UiShader(dialect), "UI");
     if (!program) {
         return nullptr;
     }

@@ -8,6 +8,7 @@
 
 #include "platform/render/FrameBatches.hpp"
 #include "platform/render/GlProgram.hpp"
+#include "platform/render/GlProgramCache.hpp"
 #include "platform/render/GlyphAtlas.hpp"
 
 namespace engine {
@@ -16,7 +17,7 @@ namespace engine {
 // one draw per run of a texture. Needs a current GL context for its whole life.
 class GlUiPass {
 public:
-    static std::unique_ptr<GlUiPass> Create(GlslDialect dialect, const DiagnosticSink& sink);
+    static std::unique_ptr<GlUiPass> Create(GlslDialect dialect, GlProgramCache& programs);
     ~GlUiPass();
     GlUiPass(const GlUiPass&) = delete;
     GlUiPass& operator=(const GlUiPass&) = delete;

@@ -76,6 +76,8 @@ public:
 
     const FontLineMetrics& Line() const { return line_; }
     const AtlasBitmap& Bitmap() const { return bitmap_; }
+    // Frees the texels once the GPU has its copy; layout needs only the metrics.
+    void ReleaseBitmap() { bitmap_ = AtlasBitmap{}; }
     std::size_t GlyphCount() const { return glyphs_.size(); }
     // Everything the atlas holds, for saving it (see AtlasFile).
     const std::unordered_map<char32_t, GlyphMetrics>& Glyphs() const { return glyphs_; }

@@ -27,9 +27,13 @@ struct EnumNames<MeshShape> {
 };
 
 // Draws one procedural shape in a flat colour with the object's world transform. Disabling the
-// component hides the shape. Headless runs keep renderers as data only.
+// component hides the shape. Headless runs keep renderers as data only; in a window, a running
+// renderer is on the render system's list, so a frame visits renderers, not every object.
 class MeshRenderer : public Component {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
+
     MeshShape mesh = MeshShape::box;
     Color color{1.0F, 1.0F, 1.0F, 1.0F};
     bool blobShadow = false;

@@ -22,7 +22,9 @@ struct MeshData {
 
 // Every shape fits the unit cube centred on the origin, so a scale of s makes it s units wide.
 MeshData MakeBox();
-MeshData MakeRoundedBox(float cornerRadius = 0.1f, int cornerSegments = 4);
+// Two segments per quarter round keep the bevel's shading smooth at a phone's block size for a
+// third of the triangles of four (300 against 972); road blocks are most of what a frame draws.
+MeshData MakeRoundedBox(float cornerRadius = 0.1f, int cornerSegments = 2);
 MeshData MakeSphere(int slices = 24, int stacks = 16);
 MeshData MakeCylinder(int slices = 24);
 MeshData MakeCone(int slices = 24);

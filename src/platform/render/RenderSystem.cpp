@@ -1,10 +1,16 @@
 #include "platform/render/RenderSystem.hpp"
 
+#include <algorithm>
+
+#include <glm/common.hpp>
+
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
+#include "platform/render/FrameBatches.hpp"
 #include "platform/render/ImageFile.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/ui/UiSystem.hpp"
 
 namespace engine {
@@ -23,20 +29,58 @@ RenderSystem::RenderSystem(Engine& engine, RenderBackend& backend, std::filesyst
       viewport_(std::move(viewport)),
       sink_(OrStderr(std::move(sink))) {
     for (const auto& [name, shape] : EnumNames<MeshShape>::kNames) {
-        meshes_[static_cast<std::size_t>(shape)] = backend_.RegisterMesh(*MakeMeshByName(name));
+        const MeshData mesh = *MakeMeshByName(name);
+        const auto slot = static_cast<std::size_t>(shape);
+        meshes_[slot] = backend_.RegisterMesh(mesh);
+        LocalBounds& bounds = meshBounds_[slot];
+        bounds.min = bounds.max = mesh.vertices.front().position;
+        for (const Vertex& vertex : mesh.vertices) {
+            bounds.min = glm::min(bounds.min, vertex.position);
+            bounds.max = glm::max(bounds.max, vertex.position);
+        }
     }
+    // Renderers already running when the system arrives.
+    for (const MeshRenderer* renderer : engine_.FindAll<MeshRenderer>()) {
+        if (renderer->IsActiveAndEnabled()) {
+            renderers_.push_back(renderer);
+        }
+    }
+}
+
+void RenderSystem::Track(const MeshRenderer& renderer) {
+    if (std::find(renderers_.begin(), renderers_.end(), &renderer) == renderers_.end()) {
+        renderers_.push_back(&renderer);
+    }
+}
+
+void RenderSystem::Untrack(const MeshRenderer& renderer) {
+    std::erase(renderers_, &renderer);
 }
 
 void RenderSystem::Render() {
     const glm::ivec2 viewport = viewport_();
     const glm::vec2 pixels(viewport);
     const SceneView view = MainCameraView(engine_, pixels);
+    const glm::mat4 viewMatrix = ViewMatrix(view.camera);
+    const glm::mat4 projection = ProjectionMatrix(view.camera);
     backend_.BeginFrame(view.clearColour, viewport);
-    backend_.SetCamera(ViewMatrix(view.camera), ProjectionMatrix(view.camera), SceneLighting{});
-    for (const MeshRenderer* renderer : engine_.FindAll<MeshRenderer>()) {
-        if (renderer->IsActiveAndEnabled()) {
-            backend_.DrawMesh(meshes_[static_cast<std::size_t>(renderer->mesh)], renderer->color,
-                              renderer->transform().WorldMatrix(), renderer->blobShadow);
+    backend_.SetCamera(viewMatrix, projection, SceneLighting{});
+    const ViewVolume visible(projection * viewMatrix);
+    for (const MeshRenderer* renderer : renderers_) {
+        const auto slot = static_cast<std::size_t>(renderer->mesh);
+        const glm::mat4 model = renderer->transform().WorldMatrix();
+        if (visible.Sees(model, meshBounds_[slot], renderer->blobShadow ? kShadowSpread : 0.0f)) {
+            backend_.DrawMesh(meshes_[slot], renderer->color, model, renderer->blobShadow);
+        }
+    }
+    for (const ParticleEmitter* emitter : engine_.FindAll<ParticleEmitter>()) {
+        if (!emitter->IsActiveAndEnabled()) {
+            continue;
+        }
+        const MeshHandle mesh = meshes_[static_cast<std::size_t>(emitter->mesh)];
+        for (const ParticleEmitter::Particle& particle : emitter->Particles()) {
+            backend_.DrawMesh(mesh, emitter->VisibleColor(particle), emitter->ModelMatrix(particle),
+                              false);
         }
     }
     if (UiSystem* ui = engine_.System<UiSystem>()) {

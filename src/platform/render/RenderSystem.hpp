@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -12,13 +13,18 @@
 #include "platform/diagnostics/DiagnosticSink.hpp"
 #include "platform/render/RenderBackend.hpp"
 #include "platform/render/SceneView.hpp"
+#include "platform/render/ViewVolume.hpp"
 
 namespace engine {
 
 class Engine;
+class MeshRenderer;
 
-// Draws the frame (windowed runs only): every enabled MeshRenderer on an active object with its
-// world matrix, instanced by the backend, then every Canvas through the UI system.
+// Draws the frame (windowed runs only): every running MeshRenderer the camera can see, with its
+// world matrix, and the particles of every emitter, instanced by the backend, then every Canvas
+// through the UI system. Renderers
+// join and leave the list as they are enabled and disabled; those out of view are culled
+// before they reach the backend's batches.
 class RenderSystem : public EngineSystem {
 public:
     // viewport answers the framebuffer size in pixels at the time of the frame.
@@ -26,6 +32,9 @@ public:
                  std::function<glm::ivec2()> viewport, DiagnosticSink sink);
 
     RenderBackend& Backend() { return backend_; }
+
+    void Track(const MeshRenderer& renderer);
+    void Untrack(const MeshRenderer& renderer);
 
     void Render() override;
 
@@ -38,6 +47,9 @@ private:
     std::function<glm::ivec2()> viewport_;
     DiagnosticSink sink_;
     std::array<MeshHandle, 8> meshes_{};
+    std::array<LocalBounds, 8> meshBounds_{};
+    // In the order they started running, so batches fill the same way frame after frame.
+    std::vector<const MeshRenderer*> renderers_;
     std::map<std::string, TextureHandle> pictures_;
 };
 

@@ -147,6 +147,10 @@ std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<st
             return CommandLineError{"bad value for " + arg + ": " + value};
         }
     }
+    if (options.headless && options.screenshot) {
+        // A headless run draws nothing, so the picture asked for could never be written.
+        return CommandLineError{"--screenshot needs a window; it cannot go with --headless"};
+    }
     return options;
 }
 

@@ -34,14 +34,16 @@ double FrameFigures::P99Milliseconds() const {
 
 std::string FrameFigures::Summary() const {
     const double frames = std::max(1.0, static_cast<double>(frameSeconds_.size()));
-    char text[240];
+    const double quitMilliseconds =
+        std::chrono::duration<double, std::milli>(quitRequested_.time_since_epoch()).count();
+    char text[320];
     std::snprintf(text, sizeof text,
                   "first frame %.1f ms after start; frames %lld, frame time mean %.3f ms, p99 %.3f "
                   "ms, draw calls %.1f per frame, "
-                  "triangles %.0f per frame",
+                  "triangles %.0f per frame; quit requested at %.3f ms",
                   firstFrameSeconds_ * 1000.0, static_cast<long long>(Frames()), MeanMilliseconds(),
                   P99Milliseconds(), static_cast<double>(drawCalls_) / frames,
-                  static_cast<double>(triangles_) / frames);
+                  static_cast<double>(triangles_) / frames, quitMilliseconds);
     return text;
 }
 

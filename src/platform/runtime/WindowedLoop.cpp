@@ -17,6 +17,7 @@ void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
             ++done;
         }
     }
+    figures_.SetQuitRequested(std::chrono::steady_clock::now());
 }
 
 }  // namespace engine

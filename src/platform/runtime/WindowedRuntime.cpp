@@ -85,9 +85,16 @@ bool WindowedRuntime::Start(const std::string& scene) {
         return false;
     }
     atlas_ = TakeAtlas();
-    backend_ = GlRenderBackend::Create(atlas_.get(), LogDiagnostics(log));
+    std::optional<std::filesystem::path> programCache;
+    if (config_.core.dataDir) {
+        programCache = *config_.core.dataDir / GlProgramCache::kFolderName;
+    }
+    backend_ = GlRenderBackend::Create(atlas_.get(), LogDiagnostics(log), programCache);
     if (backend_ == nullptr) {
         return false;
+    }
+    if (atlas_) {
+        atlas_->ReleaseBitmap();
     }
     vibration_ = std::make_unique<HapticVibration>(core_.device(), log);
 
@@ -136,6 +143,11 @@ bool WindowedRuntime::DrawFrame() {
         figures_.SetFirstFrameSeconds(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - config_.launched)
                 .count());
+        // The first frame is on screen: now the programs it did not need.
+        if (!backend_->BuildDeferredPrograms()) {
+            failed_ = true;
+            return false;
+        }
     } else {
         figures_.Add(seconds, backend_->Stats().drawCalls, backend_->Stats().triangles);
     }
@@ -215,7 +227,10 @@ void WindowedRuntime::Resume() {
         return;
     }
     paused_ = false;
-    audio_->ResumeAll();
+    // A full-screen ad that is still up keeps holding the sounds back.
+    if (!core_.engine().GamePaused()) {
+        audio_->ResumeAll();
+    }
     // The time away is not game time.
     lastFrame_ = SDL_GetPerformanceCounter();
     core_.log().Info("resumed");

@@ -75,6 +75,8 @@ public:
     UiSystem& ui() { return *ui_; }
     const FrameFigures& Figures() const { return figures_; }
     bool Paused() const { return paused_; }
+    // A shader program did not build after the first frame (logged); the run stopped.
+    bool Failed() const { return failed_; }
 
 private:
     // False when the run should stop.
@@ -105,6 +107,7 @@ private:
     FrameFigures figures_;
     std::future<ShippedAtlas> shippedAtlas_;
     bool paused_ = false;
+    bool failed_ = false;
     bool textInput_ = false;
     std::uint64_t lastFrame_ = 0;
 };

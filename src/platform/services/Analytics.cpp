@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 #include "platform/services/FileIo.hpp"
 #include "platform/services/StorageSync.hpp"
@@ -51,26 +52,44 @@ std::string_view ToString(AnalyticsEventType type) {
     return "unknown";
 }
 
-bool Analytics::OpenFile(const std::filesystem::path& path) {
+bool Analytics::OpenFile(const std::filesystem::path& path, std::uintmax_t sizeLimit) {
     CloseFile();
+    DropTornLastLine(path);
     errno = 0;
-    file_.open(path, std::ios::out | std::ios::app | std::ios::binary);
-    if (!file_.is_open()) {
+    if (!file_.Open(path, sizeLimit)) {
         const int reason = errno;
         log_.Error("cannot open analytics file " + QuotedPath(path) + ": " +
                    (reason != 0 ? std::strerror(reason) : "unknown reason"));
         return false;
     }
-    filePath_ = path;
     return true;
 }
 
-void Analytics::CloseFile() {
-    if (file_.is_open()) {
-        file_.close();
+void Analytics::DropTornLastLine(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return;
     }
-    file_.clear();
-    filePath_.clear();
+    const FileBytes file = ReadFileBytes(path);
+    if (!file.bytes || file.bytes->empty() || file.bytes->back() == '\n') {
+        return;
+    }
+    const std::size_t kept = file.bytes->rfind('\n') + 1;  // 0 when there is no whole line
+    std::filesystem::resize_file(path, kept, error);
+    if (error) {
+        log_.Error("analytics file " + QuotedPath(path) +
+                   " ends in a torn line that cannot be "
+                   "dropped: " +
+                   error.message());
+        return;
+    }
+    log_.Warning("analytics file " + QuotedPath(path) + ": dropped a torn last line of " +
+                 std::to_string(file.bytes->size() - kept) +
+                 " bytes, left by an interrupted write");
+}
+
+void Analytics::CloseFile() {
+    file_.Close();
 }
 
 void Analytics::ProgressionEvent(ProgressionStatus status, std::string_view name, int score) {
@@ -109,17 +128,15 @@ void Analytics::Send(AnalyticsEvent event) {
         log_.Warning("analytics event sent before Initialize(); recorded anyway");
     }
     event.time = clock_ ? clock_() : 0.0;
-    if (file_.is_open()) {
+    if (file_.IsOpen()) {
         WriteToFile(event);
     }
     events_.push_back(std::move(event));
 }
 
 void Analytics::WriteToFile(const AnalyticsEvent& event) {
-    file_ << AnalyticsEventToJson(event) << '\n';
-    file_.flush();
-    if (!file_) {
-        const std::string path = QuotedPath(filePath_);
+    if (!file_.AppendLine(AnalyticsEventToJson(event))) {
+        const std::string path = QuotedPath(file_.Path());
         CloseFile();
         log_.Error("cannot write analytics file " + path +
                    "; further events are only kept in memory");

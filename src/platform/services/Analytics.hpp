@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/services/Log.hpp"
+#include "platform/services/RotatingFile.hpp"
 
 namespace engine {
 
@@ -52,9 +53,12 @@ public:
     // The runtime supplies the game time; without a clock events carry time 0.
     void SetClock(Clock clock) { clock_ = std::move(clock); }
 
-    // Appends to the file from now on, flushed per event. False (and an error line) when the
-    // file cannot be opened.
-    bool OpenFile(const std::filesystem::path& path);
+    // Appends to the file from now on, flushed per event, rotated at the size limit (the
+    // previous file is kept as "analytics.jsonl.1"). A last line without its line end, left by
+    // a kill in the middle of a write, is dropped first with a warning. False (and an error
+    // line) when the file cannot be opened.
+    bool OpenFile(const std::filesystem::path& path,
+                  std::uintmax_t sizeLimit = RotatingFile::kDefaultLimit);
     void CloseFile();
 
     void ProgressionEvent(ProgressionStatus status, std::string_view name, int score);
@@ -73,8 +77,9 @@ private:
     Log& log_;
     Clock clock_;
     std::vector<AnalyticsEvent> events_;
-    std::ofstream file_;
-    std::filesystem::path filePath_;
+    void DropTornLastLine(const std::filesystem::path& path);
+
+    RotatingFile file_;
     bool initialized_ = false;
     bool warnedUninitialized_ = false;
 };

@@ -16,11 +16,19 @@ std::string FormatLine(LogLevel level, std::string_view text) {
     line += '[';
     line += LogLevelName(level);
     line += "] ";
+    // Control bytes (from a corrupt file, say) are written as \xNN: raw, they could clear or
+    // retitle the terminal the log is read in.
+    constexpr std::string_view kHex = "0123456789abcdef";
     for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
         if (c == '\n') {
             line += "\\n";
         } else if (c == '\r') {
             line += "\\r";
+        } else if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+            line += "\\x";
+            line += kHex[byte >> 4];
+            line += kHex[byte & 0x0F];
         } else {
             line += c;
         }
@@ -48,39 +56,31 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (echoToStderr_) {
         std::cerr << line << '\n';
     }
-    if (file_.is_open()) {
+    if (file_.IsOpen()) {
         WriteToFile(line);
     }
 }
 
-bool Log::OpenFile(const std::filesystem::path& path) {
+bool Log::OpenFile(const std::filesystem::path& path, std::uintmax_t sizeLimit) {
     CloseFile();
     errno = 0;
-    file_.open(path, std::ios::out | std::ios::app | std::ios::binary);
-    if (!file_.is_open()) {
+    if (!file_.Open(path, sizeLimit)) {
         const int reason = errno;
         Error("cannot open log file " + QuotedPath(path) + ": " +
               (reason != 0 ? std::strerror(reason) : "unknown reason"));
         return false;
     }
-    filePath_ = path;
     return true;
 }
 
 void Log::CloseFile() {
-    if (file_.is_open()) {
-        file_.close();
-    }
-    file_.clear();
-    filePath_.clear();
+    file_.Close();
 }
 
 void Log::WriteToFile(const std::string& line) {
-    file_ << line << '\n';
-    file_.flush();
-    if (!file_) {
+    if (!file_.AppendLine(line)) {
         // Report once and stop writing: a full disk must not turn every later entry into two.
-        const std::string path = QuotedPath(filePath_);
+        const std::string path = QuotedPath(file_.Path());
         CloseFile();
         Error("cannot write log file " + path + "; the log goes on without it");
         return;

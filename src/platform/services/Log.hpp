@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/services/RotatingFile.hpp"
 
 namespace engine {
 
@@ -23,7 +25,7 @@ struct LogLine {
 // The game's log. Every entry is kept in memory (tests assert on the exact text), echoed to
 // stderr unless silenced, and appended to a file once one is open. An entry whose text spans
 // several lines stays one entry; on stderr and in the file its line breaks are written as \n
-// and \r, so one entry is always one line there.
+// and \r and other control bytes as \xNN, so one entry is always one plain line there.
 class Log {
 public:
     void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -31,11 +33,13 @@ public:
     void Error(std::string_view text) { Write(LogLevel::Error, text); }
     void Write(LogLevel level, std::string_view text);
 
-    // Appends to the file from now on, flushed per line. False (and an error entry) when the file
-    // cannot be opened; the log then goes on without a file.
-    bool OpenFile(const std::filesystem::path& path);
+    // Appends to the file from now on, flushed per line, rotated at the size limit (the previous
+    // file is kept as "game.log.1"). False (and an error entry) when the file cannot be opened;
+    // the log then goes on without a file.
+    bool OpenFile(const std::filesystem::path& path,
+                  std::uintmax_t sizeLimit = RotatingFile::kDefaultLimit);
     void CloseFile();
-    bool HasFile() const { return file_.is_open(); }
+    bool HasFile() const { return file_.IsOpen(); }
 
     void SetEchoToStderr(bool echo) { echoToStderr_ = echo; }
 
@@ -48,8 +52,7 @@ private:
     void WriteToFile(const std::string& line);
 
     std::vector<LogLine> lines_;
-    std::ofstream file_;
-    std::filesystem::path filePath_;
+    RotatingFile file_;
     bool echoToStderr_ = true;
 };
 

@@ -26,7 +26,25 @@ std::filesystem::path FreeAsidePath(const std::filesystem::path& path) {
 Prefs::Prefs(Log& log) : log_(log) {}
 
 Prefs::Prefs(Log& log, const std::filesystem::path& folder) : log_(log), path_(folder / kFileName) {
+    RemoveStaleTemporary();
     Load();
+}
+
+// A kill between writing the temporary file and renaming it over the real one leaves it
+// behind; the real file then still holds the values before that save.
+void Prefs::RemoveStaleTemporary() {
+    std::filesystem::path temporary = *path_;
+    temporary += ".tmp";
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(temporary, error))) {
+        return;
+    }
+    if (std::filesystem::remove(temporary, error); error) {
+        log_.Error("cannot remove " + QuotedPath(temporary) +
+                   ", left by an interrupted save: " + error.message());
+        return;
+    }
+    log_.Warning("removed " + QuotedPath(temporary) + ", left by an interrupted save");
 }
 
 int Prefs::GetInt(std::string_view key, int fallback) const {

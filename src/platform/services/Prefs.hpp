@@ -13,7 +13,8 @@ namespace engine {
 // The integer key-value store that keeps progress and settings on the device.
 //
 // Without a folder it lives in memory only (tests, tools). With a folder it is backed by
-// "prefs.json" there: loaded once, and replaced atomically on every change, so a value set is on
+// "prefs.json" there: loaded once (a "prefs.json.tmp" an interrupted save left is removed
+// first), and replaced atomically on every change, so a value set is on
 // disk when SetInt returns. A file that cannot be used is logged, kept aside as
 // "prefs.json.corrupt" (or ".corrupt.N", never over an earlier one) and replaced by defaults.
 // A write that fails is logged as an error; the values stay in memory and the next change or
@@ -37,6 +38,7 @@ public:
     static constexpr std::string_view kFileName = "prefs.json";
 
 private:
+    void RemoveStaleTemporary();
     void Load();
     void KeepAside(const std::string& fault);
     void Save();

@@ -46,7 +46,6 @@ public:
     void SetReadiness(AdReadiness readiness) { readiness_ = readiness; }
     void FixReadiness(AdReadiness readiness);
     bool ReadinessFixed() const { return readinessFixed_; }
-    AdReadiness Readiness() const { return readiness_; }
     void SetAdSeconds(float seconds) { adSeconds_ = seconds; }
 
     // The full-screen ad that is up, and the seconds of its countdown still to run.

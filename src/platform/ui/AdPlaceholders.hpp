@@ -26,7 +26,6 @@ public:
     void PollInput() override;
     void PausedFrame(float realSeconds) override;
 
-    GameObject* Screen() const { return screen_.Get(); }
     Button* CloseButton() const { return closeButton_.Get(); }
 
 private:

@@ -44,6 +44,16 @@ TEST_F(LogTest, MultiLineTextIsOneEntryAndOneLineInTheFile) {
     EXPECT_EQ(ReadFile(path), "[error] first\\nsecond\\r\\nthird\n");
 }
 
+TEST_F(LogTest, ControlBytesAreEscapedInTheFileAndKeptInTheEntry) {
+    const auto path = Folder() / "game.log";
+    ASSERT_TRUE(log.OpenFile(path));
+
+    log.Error("name \x1b]0;owned\x07 bell\tand\x7f delete");
+
+    EXPECT_EQ(log.Lines()[0].text, "name \x1b]0;owned\x07 bell\tand\x7f delete");
+    EXPECT_EQ(ReadFile(path), "[error] name \\x1b]0;owned\\x07 bell\tand\\x7f delete\n");
+}
+
 TEST_F(LogTest, FileIsAppendedAndHasEveryLineAsSoonAsItIsWritten) {
     const auto path = Folder() / "game.log";
     WriteFile(path, "[info] from the last run\n");

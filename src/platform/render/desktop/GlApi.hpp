@@ -10,4 +10,11 @@ inline bool GlContextIsDesktop() {
     return epoxy_is_desktop_gl();
 }
 
+// Whether the context has the calls that save and load linked programs.
+inline bool GlHasProgramBinaries() {
+    return epoxy_is_desktop_gl()
+               ? epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary")
+               : epoxy_gl_version() >= 30;
+}
+
 }  // namespace engine

@@ -9,4 +9,9 @@ inline bool GlContextIsDesktop() {
     return false;
 }
 
+// WebGL 2 leaves out OpenGL ES 3.0's program binaries.
+inline bool GlHasProgramBinaries() {
+    return false;
+}
+
 }  // namespace engine

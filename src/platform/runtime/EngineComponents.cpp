@@ -1,4 +1,4 @@
-#include "platform/data/EngineComponents.hpp"
+#include "platform/runtime/EngineComponents.hpp"
 
 #include "platform/animation/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -8,6 +8,7 @@
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/render/ParticleEmitter.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Dropdown.hpp"
@@ -22,6 +23,7 @@ namespace engine {
 
 void RegisterEngineComponents() {
     RegisterComponent<MeshRenderer>("MeshRenderer");
+    RegisterComponent<ParticleEmitter>("ParticleEmitter");
     RegisterComponent<Canvas>("Canvas");
     RegisterComponent<RectTransform>("RectTransform");
     RegisterComponent<Image>("Image");

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Event.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/data/Reflection.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "player/PlayerMovement.hpp"
+
+namespace ui {
+
+// The level's small options panel with the sound and vibration switches. It is there only
+// before the run starts: the first road block the runner passes removes it.
+class LevelMenu : public engine::Component {
+public:
+    float timeToShowMenu = 0.0F;
+    engine::Ref<engine::Image> image;
+    engine::Ref<engine::Button> options;
+    engine::Ref<engine::Button> sound;
+    engine::Ref<engine::Button> vibration;
+    engine::Ref<engine::Image> soundBack;
+    engine::Ref<engine::Image> vibrationBack;
+    std::string imageOn;
+    std::string imageOff;
+
+    static void Reflect(engine::TypeBuilder<LevelMenu>& type);
+
+    void Start() override;
+    void FirstLaunch();
+    void ShowMenu();
+    engine::Sequence ShowMenuBack(bool show);
+    void SoundSwitch();
+    void VibrationSwitch();
+    void HideMenu();
+
+private:
+    void Flip(const char* key, engine::Image* picture);
+    void ShowSwitch(const char* key, engine::Image* picture) const;
+    void SetSwitchesActive(bool active);
+
+    engine::Ref<player::PlayerMovement> player_;
+    engine::EventToken blockGone_;
+};
+
+}  // namespace ui

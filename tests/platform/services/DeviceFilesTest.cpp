@@ -1,0 +1,147 @@
+// The files the game keeps on a device stay bounded and survive a kill at any moment.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "TempFolder.hpp"
+#include "platform/services/Analytics.hpp"
+#include "platform/services/Log.hpp"
+#include "platform/services/Prefs.hpp"
+#include "platform/services/PrefsFile.hpp"
+
+namespace engine {
+namespace {
+
+using testing::TempFolderTest;
+
+class DeviceFilesTest : public TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        log.SetEchoToStderr(false);
+    }
+
+    static std::uintmax_t SizeOf(const std::filesystem::path& path) {
+        return std::filesystem::file_size(path);
+    }
+
+    Log log;
+};
+
+TEST_F(DeviceFilesTest, TheLogRotatesAtItsLimitKeepingOnePreviousFile) {
+    const auto path = Folder() / "game.log";
+    ASSERT_TRUE(log.OpenFile(path, 1000));
+    for (int i = 0; i < 100; ++i) {
+        log.Info("entry " + std::to_string(i) + " " + std::string(40, 'x'));
+    }
+    const auto previous = Folder() / "game.log.1";
+    EXPECT_LE(SizeOf(path), 1000U);
+    EXPECT_LE(SizeOf(previous), 1000U);
+    EXPECT_GT(SizeOf(previous), 900U);
+    EXPECT_NE(ReadFile(path).find("[info] entry 99 "), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()),
+                            std::filesystem::directory_iterator()),
+              2);
+
+    // A log reopened at start goes on counting from the size already on disk.
+    Log next;
+    next.SetEchoToStderr(false);
+    ASSERT_TRUE(next.OpenFile(path, 1000));
+    for (int i = 0; i < 30; ++i) {
+        next.Info("again " + std::to_string(i) + " " + std::string(40, 'y'));
+    }
+    EXPECT_LE(SizeOf(path), 1000U);
+    EXPECT_LE(SizeOf(previous), 1000U);
+}
+
+TEST_F(DeviceFilesTest, AnalyticsRotateAndATornLastLineIsDroppedAtStart) {
+    const auto path = Folder() / "analytics.jsonl";
+    const std::string whole = R"({"name":"a","time":0.0,"type":"design"})";
+    WriteFile(path, whole + "\n" + R"({"name":"b","ti)");
+    Analytics analytics(log);
+    analytics.Initialize();
+    ASSERT_TRUE(analytics.OpenFile(path, 2000));
+    EXPECT_EQ(ReadFile(path), whole + "\n");
+    ASSERT_EQ(log.Lines().size(), 1U);
+    EXPECT_EQ(log.Lines()[0].text, "analytics file \"" + path.string() +
+                                       "\": dropped a torn last line of 15 bytes, left by an "
+                                       "interrupted write");
+
+    for (int i = 0; i < 200; ++i) {
+        analytics.DesignEvent("event" + std::to_string(i));
+    }
+    EXPECT_LE(SizeOf(path), 2000U);
+    EXPECT_LE(SizeOf(Folder() / "analytics.jsonl.1"), 2000U);
+    EXPECT_NE(ReadFile(path).find(R"("name":"event199")"), std::string::npos);
+    EXPECT_EQ(log.Lines().size(), 1U);
+}
+
+TEST_F(DeviceFilesTest, AStaleTemporaryPrefsFileIsRemovedAtStart) {
+    WriteFile(Folder() / "prefs.json", "{\"Level\": 4}\n");
+    WriteFile(Folder() / "prefs.json.tmp", "{\"Level\": 5");
+    Prefs prefs(log, Folder());
+    EXPECT_EQ(prefs.GetInt("Level", 0), 4);
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "prefs.json.tmp"));
+    ASSERT_EQ(log.Lines().size(), 1U);
+    EXPECT_EQ(log.Lines()[0].text, "removed \"" + (Folder() / "prefs.json.tmp").string() +
+                                       "\", left by an interrupted save");
+}
+
+// A child counts a preference up as fast as it can and is killed at a random moment, again and
+// again. Every time the file parses and holds a value at least as high as the last one seen:
+// the old value or a newer one, never a torn file or a lost save.
+TEST_F(DeviceFilesTest, PrefsSurviveSigkillAtRandomMoments) {
+    constexpr int kKills = 300;
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> pause(0, 12000);
+    int lastSeen = 0;
+    int grew = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Log quiet;
+            quiet.SetEchoToStderr(false);
+            Prefs prefs(quiet, Folder());
+            for (int value = prefs.GetInt("Counter", 0) + 1;; ++value) {
+                prefs.SetInt("Counter", value);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const auto path = Folder() / "prefs.json";
+        if (!std::filesystem::exists(path)) {
+            ASSERT_EQ(lastSeen, 0) << "the file vanished after kill " << kill;
+            continue;
+        }
+        const PrefsParseResult parsed = ParsePrefs(ReadFile(path));
+        ASSERT_TRUE(parsed.ok) << "kill " << kill << ": " << parsed.fault;
+        const int value = parsed.values.at("Counter");
+        ASSERT_GE(value, lastSeen) << "kill " << kill << " lost a save";
+        grew += value > lastSeen ? 1 : 0;
+        lastSeen = value;
+    }
+    RecordProperty("kills", kKills);
+    RecordProperty("killsAfterANewSave", grew);
+    RecordProperty("lastValue", lastSeen);
+    EXPECT_GT(grew, kKills / 10);
+
+    Prefs survivor(log, Folder());
+    EXPECT_EQ(survivor.GetInt("Counter", 0), lastSeen);
+    for (const LogLine& line : log.Lines()) {
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+        EXPECT_EQ(line.text.find("corrupt"), std::string::npos) << line.text;
+    }
+}
+
+}  // namespace
+}  // namespace engine

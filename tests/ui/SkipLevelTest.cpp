@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "LevelFixture.hpp"
+#include "platform/services/Analytics.hpp"
+#include "platform/services/SimulatedAdsService.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "player/PlayerMovement.hpp"
+#include "ui/SkipLevel.hpp"
+
+namespace {
+
+using testing_support::FindComponent;
+using testing_support::FindObject;
+using testing_support::PatchedAssets;
+using testing_support::TapObject;
+
+constexpr const char* kSkip = "OptionsCanvas/SkipLevel";
+
+class Skipping : public testing_support::LevelFixture {
+protected:
+    void LoadWithSkip(bool skip, bool network,
+                      const std::filesystem::path& assets = testing_support::ShippedAssets()) {
+        beforeLevel = [this, skip, network] {
+            Session().skip = skip;
+            game->SetNetwork(network);
+        };
+        LoadLevel(assets);
+    }
+    bool Visible() {
+        engine::GameObject* skip = FindObject(*game, kSkip);
+        return skip != nullptr && skip->GetComponent<engine::Image>()->Enabled() &&
+               skip->GetComponent<engine::Button>()->Enabled();
+    }
+    long Clicks() {
+        const auto& events = game->analytics().Events();
+        return std::count_if(events.begin(), events.end(), [](const engine::AnalyticsEvent& e) {
+            return e.name == "ClickOnSkipLevel";
+        });
+    }
+    player::PlayerMovement& Player() { return *game->engine().FindFirst<player::PlayerMovement>(); }
+};
+
+struct Visit {
+    bool skip;
+    bool network;
+    bool shown;
+};
+
+class SkipVisit : public Skipping, public ::testing::WithParamInterface<Visit> {};
+
+// The button shows at the start of a visit only when enough losses allow it and the device is
+// online; only a shown button can be pressed.
+TEST_P(SkipVisit, ShowsOnlyWithTheFlagAndANetwork) {
+    const Visit visit = GetParam();
+    LoadWithSkip(visit.skip, visit.network);
+    EXPECT_EQ(Visible(), visit.shown);
+    TapObject(*game, kSkip);
+    EXPECT_EQ(Clicks(), visit.shown ? 1 : 0);
+    EXPECT_EQ(Session().stageNumber, visit.shown ? 2 : 1);
+    EXPECT_EQ(game->ads().Showing() == engine::FullScreenAd::Rewarded, visit.shown);
+}
+
+// With no rewarded video ready the press still counts the stage as finished.
+TEST_F(Skipping, ASkipWithNoAdReadyStillFinishesTheStage) {
+    LoadWithSkip(true, true);
+    game->SetAdsReady(true, false);
+    ASSERT_TRUE(Visible());
+    const engine::Ref<ui::SkipLevel> first = FindComponent<ui::SkipLevel>(*game, kSkip);
+    TapObject(*game, kSkip);
+    EXPECT_EQ(Clicks(), 1);
+    EXPECT_FALSE(game->ads().Showing().has_value());
+    const auto& events = game->analytics().Events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const engine::AnalyticsEvent& e) {
+        return e.message == "Rewarded not shown with internet access";
+    }));
+    EXPECT_EQ(Session().stageNumber, 2);
+    EXPECT_EQ(game->prefs().GetInt("Stage", 0), 2);
+    EXPECT_TRUE(game->StepUntil([&] { return !first; }, 120));
+}
+
+INSTANTIATE_TEST_SUITE_P(Visits, SkipVisit,
+                         ::testing::Values(Visit{true, true, true}, Visit{true, false, false},
+                                           Visit{false, true, false}));
+
+// The first finish or death of the visit hides the button for good.
+TEST_F(Skipping, HidesAtTheFirstFinishOrDeath) {
+    LoadWithSkip(true, true);
+    ASSERT_TRUE(Visible());
+    Player().deathEvent.Raise();
+    EXPECT_FALSE(Visible());
+    EXPECT_NE(FindObject(*game, kSkip), nullptr);
+    FindComponent<ui::SkipLevel>(*game, kSkip)->ShowButton();
+    Player().finishEvent.Raise();
+    EXPECT_TRUE(Visible());
+}
+
+// As a jump-to-level button it is wired whatever the flag, and goes at the first finish.
+TEST_F(Skipping, AJumpToLevelButtonGoesAtTheFirstFinish) {
+    const PatchedAssets assets("level", [](nlohmann::json& scene) {
+        PatchedAssets::Component(scene, kSkip, "SkipLevel")["levelToLoad"] = 7;
+        PatchedAssets::Component(scene, kSkip, "Image")["enabled"] = true;
+        PatchedAssets::Component(scene, kSkip, "Button")["enabled"] = true;
+    });
+    LoadWithSkip(false, true, assets.Path());
+    ASSERT_TRUE(Visible());
+    TapObject(*game, kSkip);
+    EXPECT_EQ(Clicks(), 0);
+    EXPECT_EQ(game->prefs().GetInt("Level", 0), 7);
+    EXPECT_EQ(Session().lastLevelColorChanged, 7);
+    Player().finishEvent.Raise();
+    game->Step();
+    EXPECT_EQ(FindObject(*game, kSkip), nullptr);
+}
+
+}  // namespace
