@@ -61,6 +61,26 @@ describe('the web build in chromium', { skip: skip ?? false }, () => {
     await page.close();
   });
 
+  test('a tap on Play shows the level', async () => {
+    const page = await openPage(browser);
+    await page.goto(server.url);
+    await waitForFrames(page, 10);
+    const play = findObject(await sceneDump(page), 'Canvas/Play');
+    assert.ok(play, 'the menu has a Play button');
+    // The canvas lays out a 1080-wide reference screen from its centre (y up), scaled to the
+    // page's width.
+    const { width, height } = page.viewport();
+    const scale = width / 1080;
+    const [x, y] = play.components.RectTransform.position;
+    await page.touchscreen.tap(width / 2 + x * scale, height / 2 - y * scale);
+    await page.waitForFunction(() => panDash.sceneDump().scene === 'level',
+      { timeout: 10000, polling: 50 });
+    const colours = await screenshotColours(page);
+    assert.ok(colours.length > 10, `only ${colours.length} colours on screen`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test('a touch swipe sends the runner on', async () => {
     const page = await openPage(browser);
     await page.goto(server.url + '?args=--scene%20level');
