@@ -1,6 +1,10 @@
 # Every third-party library comes from Debian's packages (scripts/install-deps.sh).
 # They are imported targets, so CMake passes their headers as SYSTEM includes and our warning
 # flags never apply to them.
+if(EMSCRIPTEN)
+    include(WebDependencies)
+    return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)

@@ -28,3 +28,6 @@ if command -v clang++ >/dev/null; then
 else
     echo "== fuzz: clang++ not found; fuzz targets skipped =="
 fi
+
+echo "== web =="
+"$root/scripts/web-test.sh"

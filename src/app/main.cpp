@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -169,25 +170,27 @@ int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::ti
     }
     config.windowSize = {options.windowWidth, options.windowHeight};
     config.vsync = options.vsync;
-    engine::WindowedRuntime runtime(config);
+    // On the heap: where the browser drives the loop, Run() returns to the page through main()'s
+    // stack, which later calls reuse, while the runtime lives on.
+    const auto runtime = std::make_unique<engine::WindowedRuntime>(config);
     std::ofstream recording;
-    if (!SetUpTape(options, runtime.core(), recording)) {
+    if (!SetUpTape(options, runtime->core(), recording)) {
         return 2;
     }
-    if (bot.play ? !StartBotRun(runtime, options, bot) : !runtime.Start(options.scene)) {
+    if (bot.play ? !StartBotRun(*runtime, options, bot) : !runtime->Start(options.scene)) {
         return 2;
     }
-    runtime.Run(options.frames);
-    if (runtime.Failed()) {
+    runtime->Run(options.frames);
+    if (runtime->Failed()) {
         return 2;
     }
-    if (options.screenshot && !runtime.SaveScreenshot(*options.screenshot)) {
+    if (options.screenshot && !runtime->SaveScreenshot(*options.screenshot)) {
         return 2;
     }
     if (options.stats) {
-        std::cout << runtime.Figures().Summary() << "\n";
+        std::cout << runtime->Figures().Summary() << "\n";
     }
-    return Finish(runtime.engine(), options, recording);
+    return Finish(runtime->engine(), options, recording);
 }
 
 }  // namespace

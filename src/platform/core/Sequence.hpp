@@ -1,8 +1,8 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <utility>
+#include "platform/core/Coroutine.hpp"
 
 namespace engine {
 
@@ -20,17 +20,17 @@ public:
         std::int64_t readyFrame = 0;
 
         Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 
         void WaitUntil(double gameTime);
         bool IsReady() const;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Sequence& operator=(Sequence&& other) noexcept;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
+#include "GlApi.hpp"
 
 #include "platform/render/FrameBatches.hpp"
 #include "platform/render/GlProgram.hpp"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "GlApi.hpp"
 
 #include "platform/diagnostics/DiagnosticSink.hpp"
 #include "platform/render/GlShaders.hpp"

@@ -38,11 +38,7 @@ std::string GlString(GLenum name) {
 }
 
 bool DriverKeepsBinaries() {
-    const bool hasEntryPoints =
-        epoxy_is_desktop_gl()
-            ? epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary")
-            : epoxy_gl_version() >= 30;
-    if (!hasEntryPoints) {
+    if (!GlHasProgramBinaries()) {
         return false;
     }
     GLint formats = 0;

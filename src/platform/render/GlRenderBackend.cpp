@@ -1,7 +1,7 @@
 #include "platform/render/GlRenderBackend.hpp"
 
-#include <epoxy/gl.h>
 #include <glm/common.hpp>
+#include "GlApi.hpp"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(
     const GlyphAtlas* atlas, DiagnosticSink sink,
     std::optional<std::filesystem::path> programCache) {
     sink = OrStderr(std::move(sink));
-    const GlslDialect dialect = epoxy_is_desktop_gl() ? GlslDialect::Core330 : GlslDialect::Es300;
+    const GlslDialect dialect = GlContextIsDesktop() ? GlslDialect::Core330 : GlslDialect::Es300;
     auto programs = std::make_unique<GlProgramCache>(std::move(programCache), sink);
     auto uiPass = GlUiPass::Create(dialect, *programs);
     if (!uiPass) {

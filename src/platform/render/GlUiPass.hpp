@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/vec2.hpp>
+#include "GlApi.hpp"
 
 #include "platform/render/FrameBatches.hpp"
 #include "platform/render/GlProgram.hpp"

@@ -17,6 +17,7 @@
 #include "platform/runtime/FrameLoop.hpp"
 #include "platform/runtime/HapticVibration.hpp"
 #include "platform/runtime/SdlKeys.hpp"
+#include "platform/runtime/WorkLaunch.hpp"
 #include "platform/ui/AdPlaceholders.hpp"
 #include "platform/ui/UiSystem.hpp"
 
@@ -53,7 +54,7 @@ WindowedRuntime::WindowedRuntime(const WindowedConfig& config)
       core_(WithPlatformName(config.core)),
       input_(core_.engine().System<Input>()),
       pointer_(*input_),
-      shippedAtlas_(std::async(std::launch::async, ReadShippedAtlas, core_.AssetsDir())) {}
+      shippedAtlas_(std::async(OverlappingWorkLaunch(), ReadShippedAtlas, core_.AssetsDir())) {}
 
 std::unique_ptr<GlyphAtlas> WindowedRuntime::TakeAtlas() {
     ShippedAtlas read = shippedAtlas_.get();
@@ -109,49 +110,48 @@ bool WindowedRuntime::Start(const std::string& scene) {
     return core_.Start(scene);
 }
 
-void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
-    Engine& engine = core_.engine();
+void WindowedRuntime::StartClock() {
     lastFrame_ = SDL_GetPerformanceCounter();
-    const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    std::int64_t done = 0;
-    while ((!frames || done < *frames) && !engine.Failed()) {
-        if (!PollEvents()) {
-            break;
-        }
-        if (paused_) {
-            SDL_WaitEventTimeout(nullptr, 100);
-            continue;
-        }
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        const double seconds = static_cast<double>(now - lastFrame_) / frequency;
-        lastFrame_ = now;
-        // The game's first frame has no real delta yet (start-up is not game time); it gets one
-        // of the usual length.
-        const bool first = engine.time().FrameCount() == 0;
-        const float delta =
-            first ? 1.0F / 60.0F : std::min(static_cast<float>(seconds), config_.maxFrameDelta);
-        const std::optional<float> taped = core_.tape().BeginFrame(*input_, delta);
-        if (!taped) {
-            break;
-        }
-        RunFrame(engine, *taped);
-        core_.tape().EndFrame(*input_);
-        window_->Swap();
-        if (first) {
-            figures_.SetFirstFrameSeconds(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - config_.launched)
-                    .count());
-            // The first frame is on screen: now the programs it did not need.
-            if (!backend_->BuildDeferredPrograms()) {
-                failed_ = true;
-                break;
-            }
-        } else {
-            figures_.Add(seconds, backend_->Stats().drawCalls, backend_->Stats().triangles);
-        }
-        ++done;
+}
+
+bool WindowedRuntime::Step() {
+    if (core_.engine().Failed() || !PollEvents()) {
+        return false;
     }
-    figures_.SetQuitRequested(std::chrono::steady_clock::now());
+    return paused_ || DrawFrame();
+}
+
+bool WindowedRuntime::DrawFrame() {
+    Engine& engine = core_.engine();
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds =
+        static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastFrame_ = now;
+    // The game's first frame has no real delta yet (start-up is not game time); it gets one of
+    // the usual length.
+    const bool first = engine.time().FrameCount() == 0;
+    const float delta =
+        first ? 1.0F / 60.0F : std::min(static_cast<float>(seconds), config_.maxFrameDelta);
+    const std::optional<float> taped = core_.tape().BeginFrame(*input_, delta);
+    if (!taped) {
+        return false;
+    }
+    RunFrame(engine, *taped);
+    core_.tape().EndFrame(*input_);
+    window_->Swap();
+    if (first) {
+        figures_.SetFirstFrameSeconds(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - config_.launched)
+                .count());
+        // The first frame is on screen: now the programs it did not need.
+        if (!backend_->BuildDeferredPrograms()) {
+            failed_ = true;
+            return false;
+        }
+    } else {
+        figures_.Add(seconds, backend_->Stats().drawCalls, backend_->Stats().triangles);
+    }
+    return true;
 }
 
 bool WindowedRuntime::PollEvents() {

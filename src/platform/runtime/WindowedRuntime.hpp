@@ -52,8 +52,16 @@ public:
     // False, logged, when any of that fails.
     bool Start(const std::string& scene = "");
     // Runs frames until the window closes, the game fails, a replay ends, or `frames` frames
-    // have run.
+    // have run. On the desktop it returns then; in the browser it hands the loop to the page's
+    // animation frames and never returns, so the caller's objects stay alive.
     void Run(std::optional<std::int64_t> frames);
+    // One pass of the loop: the events, then a frame unless paused. False when the run should
+    // stop (the window closed, the game failed or a replay ended).
+    bool Step();
+    // What the app does when sent to the background (game time and sounds stop, prefs are saved)
+    // and when it returns. Each is done once however often it is asked.
+    void Pause();
+    void Resume();
     // Draws the current state once more and reads it back, bottom row first.
     RgbaImage ReadFrame();
     // ReadFrame written as a PNG.
@@ -73,10 +81,11 @@ public:
 private:
     // False when the run should stop.
     bool PollEvents();
-    void Pause();
-    void Resume();
-    // The atlas shipped in assets/fonts is read on another thread while the window opens; its
-    // messages wait for the main thread, which owns the log.
+    void StartClock();
+    // False when a replay has run out of frames.
+    bool DrawFrame();
+    // The atlas shipped in assets/fonts is read on another thread while the window opens (where
+    // threads exist); its messages wait for the main thread, which owns the log.
     struct ShippedAtlas {
         std::optional<GlyphAtlas> atlas;
         std::vector<std::pair<DiagnosticLevel, std::string>> messages;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/services/FileIo.hpp"
+#include "platform/services/StorageSync.hpp"
 
 #include "platform/services/AnalyticsJson.hpp"
 
@@ -139,7 +140,9 @@ void Analytics::WriteToFile(const AnalyticsEvent& event) {
         CloseFile();
         log_.Error("cannot write analytics file " + path +
                    "; further events are only kept in memory");
+        return;
     }
+    PersistDataWrites();
 }
 
 }  // namespace engine

@@ -1,23 +1,10 @@
 #include "platform/services/AnalyticsJson.hpp"
 
-#include <charconv>
-#include <cstdlib>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/services/ShortestDouble.hpp"
+
 namespace engine {
-namespace {
-
-// A float stored as a double prints as 12.300000190734863; going through the float's shortest
-// text keeps the file readable and still reads back as the same float.
-double ShortestDouble(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
-    *end = '\0';
-    return std::strtod(text, nullptr);
-}
-
-}  // namespace
 
 std::string AnalyticsEventToJson(const AnalyticsEvent& event) {
     nlohmann::json line;

@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include "platform/services/FileIo.hpp"
+#include "platform/services/StorageSync.hpp"
 
 namespace engine {
 namespace {
@@ -82,7 +83,9 @@ void Log::WriteToFile(const std::string& line) {
         const std::string path = QuotedPath(file_.Path());
         CloseFile();
         Error("cannot write log file " + path + "; the log goes on without it");
+        return;
     }
+    PersistDataWrites();
 }
 
 }  // namespace engine

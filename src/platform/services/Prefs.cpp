@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/services/FileIo.hpp"
+#include "platform/services/StorageSync.hpp"
 
 namespace engine {
 namespace {
@@ -133,6 +134,7 @@ void Prefs::Save() {
         return;
     }
     unsaved_ = false;
+    PersistDataWrites();
 }
 
 }  // namespace engine

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Builds the game as a WebGL 2 page in build/web/: index.html, game.js, game.wasm and game.data
+# (the packed assets). Everything comes from Debian: emscripten, and the sources of SDL2,
+# SDL2_mixer, SDL2_image and Bullet as Debian source packages, built for WebAssembly once and
+# kept in build/web-deps/. Serve the folder with `python3 -m http.server -d build/web`.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+deps="$root/build/web-deps"
+jobs=${WEB_JOBS:-$(nproc)}
+cd "$root"
+
+install_packages() {
+    local packages=(emscripten node-acorn cmake ninja-build libglm-dev nlohmann-json3-dev
+        libcereal-dev libstb-dev)
+    local missing=()
+    for package in "${packages[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# The archive the machine's own apt sources name first (deb822 or one-line format).
+debian_mirror() {
+    local uri
+    uri=$(grep -hs '^URIs:' /etc/apt/sources.list.d/*.sources | head -n 1 | awk '{print $2}')
+    if [ -z "$uri" ]; then
+        uri=$(grep -hs '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list |
+            sed 's/\[[^]]*\]//' | awk '{print $2}' | head -n 1)
+    fi
+    [ -n "$uri" ] || { echo "No Debian archive in the machine's apt sources" >&2; exit 1; }
+    echo "$uri"
+}
+
+# apt with a sources list and package lists of our own, so the machine's lists stay as they are.
+fetch_sources() {
+    local apt="$deps/apt"
+    [ -f "$apt/fetched" ] && return
+    mkdir -p "$apt/lists/partial" "$apt/sources"
+    local codename mirror
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+    mirror=$(debian_mirror)
+    echo "deb-src $mirror $codename main" >"$apt/sources.list"
+    local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+        -o "Dir::State::Lists=$apt/lists" -o "APT::Sandbox::User=root")
+    apt-get "${options[@]}" update -qq
+    (cd "$apt/sources" &&
+        apt-get "${options[@]}" source --download-only -qq libsdl2 libsdl2-mixer libsdl2-image bullet)
+    touch "$apt/fetched"
+}
+
+# Unpacks one upstream tarball into build/web-deps/src/NAME.
+unpack() {
+    local name=$1 pattern=$2
+    local target="$deps/src/$name"
+    [ -d "$target" ] && return
+    local archive
+    archive=$(ls "$deps"/apt/sources/$pattern | head -n 1)
+    mkdir -p "$target"
+    tar -xf "$archive" -C "$target" --strip-components=1
+}
+
+# One CMake project built and installed into build/web-deps/prefix.
+build_dep() {
+    local name=$1
+    shift
+    [ -f "$deps/built/$name" ] && return
+    echo "Building $name for WebAssembly"
+    emcmake cmake -S "$deps/src/$name" -B "$deps/obj/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$deps/prefix" -DCMAKE_PREFIX_PATH="$deps/prefix" \
+        -DCMAKE_FIND_ROOT_PATH="$deps/prefix" "$@" >"$deps/obj-$name.log" 2>&1 ||
+        { cat "$deps/obj-$name.log"; exit 1; }
+    cmake --build "$deps/obj/$name" --parallel "$jobs" >>"$deps/obj-$name.log" 2>&1 ||
+        { tail -n 40 "$deps/obj-$name.log"; exit 1; }
+    cmake --install "$deps/obj/$name" >>"$deps/obj-$name.log" 2>&1
+    mkdir -p "$deps/built"
+    touch "$deps/built/$name"
+}
+
+build_deps() {
+    unpack sdl2 'libsdl2_*.orig.tar.*'
+    unpack sdl2-mixer 'libsdl2-mixer_*.orig.tar.*'
+    unpack sdl2-image 'libsdl2-image_*.orig.tar.*'
+    unpack bullet 'bullet_*.orig.tar.*'
+    build_dep sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+    # WAV is all the game plays; SDL2_mixer reads it without any codec library.
+    build_dep sdl2-mixer -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+        -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
+        -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF \
+        -DSDL2MIXER_WAVE=ON
+    # PNG through the bundled stb_image and SVG through the bundled nanosvg: no codec libraries.
+    build_dep sdl2-image -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
+        -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_JPG=OFF \
+        -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+        -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+        -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
+        -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+    build_dep bullet -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF -DBUILD_CPU_DEMOS=OFF \
+        -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF \
+        -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON \
+        -DBUILD_BULLET3=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
+}
+
+install_packages
+# emcc's JavaScript optimiser needs Debian's acorn, which this Node finds only on this path.
+export NODE_PATH=/usr/share/nodejs
+fetch_sources
+build_deps
+
+# glm, nlohmann-json, cereal and stb from their Debian packages, seen through links so that emcc does not
+# read the rest of the machine's /usr/include.
+link_headers() {
+    mkdir -p "$deps/include"
+    for header in glm nlohmann cereal stb; do
+        ln -sfn "/usr/include/$header" "$deps/include/$header"
+    done
+}
+
+build_game() {
+    local build="$root/build/web-build"
+    emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DWEB_DEPS_DIR="$deps" >/dev/null
+    cmake --build "$build" --target game --parallel "$jobs"
+    local out="$root/build/web"
+    mkdir -p "$out"
+    cp "$build/src/app/game.js" "$build/src/app/game.wasm" "$build/src/app/game.data" "$out/"
+    cp "$root/src/platform/web/index.html" "$out/index.html"
+}
+
+link_headers
+build_game
+echo "Built $root/build/web (serve it with: python3 -m http.server -d build/web)"

@@ -1,0 +1,9 @@
+#include "platform/runtime/WorkLaunch.hpp"
+
+namespace engine {
+
+std::launch OverlappingWorkLaunch() {
+    return std::launch::async;
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "platform/services/StorageSync.hpp"
+
+namespace engine {
+
+void PersistDataWrites() {}
+
+}  // namespace engine
