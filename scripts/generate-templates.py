@@ -63,12 +63,14 @@ def hoop_colliders(radius, count, thickness, color=None):
 templates = {}
 templates["ground"] = road_block("Ground", False, [])
 
+# Like the presses, moving blocks come up to three in a row on clocks of their own: quick moves
+# and a long rest up keep a way through them often enough, even for a runner starting from rest.
 templates["moving_block"] = road_block("MovingBlock", True, [
     obj("Slider", pos=[0, 1.1, 0], tag="Ground", scale=[0.9, 0.9, 0.9],
         components=[mesh("roundedBox", TEAL, shadow=True), box([1, 1, 1]),
                     {"type": "Movement", "startPos": "DOWN", "height": 1.3,
-                     "timeToRaise": [0.45, 0.55], "timeToFall": [0.4, 0.5],
-                     "timeToWaitUp": [1.0, 1.4], "timeToWaitDown": [0.5, 0.7]}])])
+                     "timeToRaise": [0.3, 0.35], "timeToFall": [0.3, 0.35],
+                     "timeToWaitUp": [1.7, 2.1], "timeToWaitDown": [0.4, 0.5]}])])
 
 spikes = [obj("Spike%d" % i, pos=[x, 0.3, z], scale=[0.22, 0.5, 0.22], tag="Ground",
               components=[mesh("cone", STEEL), box([1, 1, 1])])
@@ -76,8 +78,8 @@ spikes = [obj("Spike%d" % i, pos=[x, 0.3, z], scale=[0.22, 0.5, 0.22], tag="Grou
 templates["spikes"] = road_block("Spikes", True, [
     obj("SpikeSet", pos=[0, -0.3, 0],
         components=[{"type": "Movement", "startPos": "DOWN", "height": 0.6,
-                     "timeToRaise": [0.2, 0.25], "timeToFall": [0.35, 0.4],
-                     "timeToWaitUp": [0.7, 0.9], "timeToWaitDown": [1.0, 1.3]}],
+                     "timeToRaise": [0.2, 0.25], "timeToFall": [0.3, 0.35],
+                     "timeToWaitUp": [0.6, 0.8], "timeToWaitDown": [1.3, 1.6]}],
         children=spikes)])
 
 templates["knives"] = road_block("Knives", True, [
@@ -101,18 +103,20 @@ templates["ring"] = road_block("Ring", True, [
 templates["press"] = road_block("Press", True, [
     obj("Head", pos=[0, 2.0, 0],
         components=[{"type": "Movement", "startPos": "UP", "height": 1.3,
-                     "timeToFall": [0.25, 0.3], "timeToRaise": [0.5, 0.6],
-                     "timeToWaitUp": [1.4, 1.8], "timeToWaitDown": [0.25, 0.35]}],
+                     "timeToFall": [0.25, 0.3], "timeToRaise": [0.45, 0.5],
+                     "timeToWaitUp": [1.7, 2.1], "timeToWaitDown": [0.25, 0.3]}],
         children=[obj("Plate", scale=[0.95, 0.3, 0.95], tag="Ground",
                       components=[mesh("roundedBox", ORANGE, shadow=True), box([1, 1, 1])]),
                   obj("Rod", pos=[0, 0.9, 0], scale=[0.15, 1.5, 0.15], components=[mesh("cylinder", STEEL)])])])
 
+# The weight drops fast and climbs back quickly, then rests up long: three in a row still leave
+# a way through.
 templates["falling_block"] = road_block("FallingBlock", True, [
     obj("Weight", pos=[0, 3.2, 0], scale=[0.85, 0.85, 0.85], tag="Ground",
         components=[mesh("roundedBox", RED, shadow=True), box([1, 1, 1]),
                     {"type": "Movement", "startPos": "UP", "height": 2.1,
-                     "timeToFall": [0.35, 0.4], "timeToRaise": [1.1, 1.3],
-                     "timeToWaitUp": [0.9, 1.3], "timeToWaitDown": [0.3, 0.5]}])])
+                     "timeToFall": [0.35, 0.4], "timeToRaise": [0.6, 0.7],
+                     "timeToWaitUp": [1.5, 1.9], "timeToWaitDown": [0.25, 0.35]}])])
 
 templates["ring_scaling"] = road_block("RingScaling", True, [
     # At its smallest the hoop closes on the runner; at its largest the runner passes inside it.

@@ -61,6 +61,40 @@ Run WidestRun(const std::vector<int>& codes, int through) {
     return best;
 }
 
+// The obstacles on the road between the runner and the turn point it heads for, nearest first:
+// what a player sees of the segment ahead.
+std::vector<std::string> ObstaclesAhead(engine::Engine& engine,
+                                        const player::PlayerMovement& runner) {
+    const engine::Vector3 from = runner.transform().Position();
+    const engine::Vector3 to = runner.turnPositions[static_cast<std::size_t>(runner.curTurn)];
+    const glm::vec2 start(from.x, from.z);
+    const glm::vec2 along = glm::vec2(to.x, to.z) - start;
+    const float length = glm::length(along);
+    std::vector<std::pair<float, std::string>> found;
+    for (const engine::GameObject* object : engine.AllObjects()) {
+        const std::string& name = object->TemplateName();
+        if (name.empty() || name.ends_with("ground.json") || name.ends_with("pan.json") ||
+            length <= 0.0F) {
+            continue;
+        }
+        const engine::Vector3 at = object->transform().Position();
+        const glm::vec2 offset = glm::vec2(at.x, at.z) - start;
+        const float distance = glm::dot(offset, along) / length;
+        const float aside = glm::length(offset - along * (distance / length));
+        if (distance > 0.0F && distance < length && aside < 0.5F) {
+            const std::size_t slash = name.find_last_of('/');
+            const std::string kind = name.substr(slash + 1, name.size() - slash - 1 - 5);
+            found.emplace_back(distance, kind);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> kinds;
+    for (auto& [distance, kind] : found) {
+        kinds.push_back(std::move(kind));
+    }
+    return kinds;
+}
+
 }  // namespace
 
 Bot::Bot(engine::HeadlessRuntime& runtime, Mode mode, SearchSettings settings)
@@ -222,7 +256,7 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
     // Well inside the window, but no later than a quick player would go.
     const int chosen =
         waits[static_cast<std::size_t>(run.first + std::min(run.count / 2, kMarginFrames / step))];
-    return Choice{{segment, ms(from), ms(to), ms(to - from + step), ms(chosen)}, chosen};
+    return Choice{{segment, ms(from), ms(to), ms(to - from + step), ms(chosen), {}}, chosen};
 }
 
 StageResult Bot::PlayStage() {
@@ -246,11 +280,13 @@ StageResult Bot::PlayStage() {
             continue;
         }
         Outcome failure = Outcome::Stuck;
-        const std::optional<Choice> choice = Search(runner->curTurn, failure);
+        std::optional<Choice> choice = Search(runner->curTurn, failure);
         if (!choice) {
             result.outcome = failure;
+            result.blockedBy = ObstaclesAhead(runtime_.engine(), *runner);
             return result;
         }
+        choice->window.obstacles = ObstaclesAhead(runtime_.engine(), *runner);
         result.windows.push_back(choice->window);
         if (Go(choice->wait, choice->window.segment) == kStuck) {
             result.outcome = Outcome::Stuck;

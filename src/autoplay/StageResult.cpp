@@ -37,7 +37,8 @@ void to_json(nlohmann::json& out, const SegmentWindow& window) {
     out = {{"segment", window.segment},
            {"safeMs", {window.fromMs, window.toMs}},
            {"widthMs", window.widthMs},
-           {"chosenMs", window.chosenMs}};
+           {"chosenMs", window.chosenMs},
+           {"obstacles", window.obstacles}};
 }
 
 void to_json(nlohmann::json& out, const StageResult& result) {
@@ -46,6 +47,9 @@ void to_json(nlohmann::json& out, const StageResult& result) {
            {"deaths", result.deaths},
            {"narrowestMs", result.NarrowestMs()},
            {"segments", result.windows}};
+    if (!result.blockedBy.empty()) {
+        out["blockedBy"] = result.blockedBy;
+    }
 }
 
 }  // namespace autoplay

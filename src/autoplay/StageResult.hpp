@@ -30,6 +30,8 @@ struct SegmentWindow {
     int toMs = 0;
     int widthMs = 0;  // to - from plus one sampling step: how long the player has to act
     int chosenMs = 0;
+    // The obstacles the runner passes on the segment, in road order, by template name.
+    std::vector<std::string> obstacles;
 };
 
 struct StageResult {
@@ -37,6 +39,8 @@ struct StageResult {
     std::int64_t frames = 0;  // frames from the stage's start to the landing in the pan
     int deaths = 0;
     std::vector<SegmentWindow> windows;
+    // When the bot found no way through: the obstacles of the segment it could not pass.
+    std::vector<std::string> blockedBy;
 
     // The narrowest window, or -1 when the stage had no segment.
     int NarrowestMs() const;
