@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Draws the sweep's safe windows per level: for each input mode the narrowest window of the
-# level's stages (solid) and their median window (dashed), against the 150 ms a quick human
-# needs. Stages the bot could not win are marked in red along the bottom.
+# level's stages (solid) and the median window of their segments with obstacles (dashed),
+# against the 150 ms a quick human needs. Stages the bot could not win are marked in red along the bottom.
 import json, statistics, sys
 
 lines = [json.loads(l) for l in open(sys.argv[1]) if l.strip()]
@@ -33,7 +33,9 @@ for i, (mode, colour) in enumerate(modes.items()):
     narrow, median = [], []
     for level in levels:
         widths = [s["narrowestMs"] for s in stages if s["level"] == level and s["mode"] == mode and s["narrowestMs"] >= 0]
-        segs = [g["widthMs"] for s in stages if s["level"] == level and s["mode"] == mode for g in s["segments"]]
+        # Segments without an obstacle can be run at any time; they say nothing of fairness.
+        segs = [g["widthMs"] for s in stages if s["level"] == level and s["mode"] == mode
+                for g in s["segments"] if g.get("obstacles", [None])]
         if widths:
             narrow.append(f'{x(level):.1f},{y(min(widths)):.1f}')
         if segs:
