@@ -121,6 +121,10 @@ int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot) {
         return 2;
     }
     if (bot.play) {
+        // The bot plays on the screen its run will be watched on, so a replay of it in a window
+        // lays out the screens as they were played.
+        runtime.engine().System<engine::Input>()->SetScreenSize(
+            {options.windowWidth, options.windowHeight});
         if (!StartBotRun(runtime, options, bot)) {
             return 2;
         }
