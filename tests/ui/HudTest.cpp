@@ -153,8 +153,9 @@ TEST_F(Hud, TheTutorialStaysThroughADeathAndGoesAtTheFirstPassedBlock) {
     PassBlocks(1);
     game.Step();
     EXPECT_FALSE(tutorial);
-    // The tutorial lets go of the event (the options panel leaves at the same block too).
-    EXPECT_LE(Find<player::PlayerMovement>().oneBlockGone.ListenerCount(), listeners - 1);
+    // The tutorial lets go of the event, and so does the options panel, which leaves at the
+    // same block.
+    EXPECT_EQ(Find<player::PlayerMovement>().oneBlockGone.ListenerCount(), listeners - 2);
 }
 
 TEST(TutorialCaption, ShowsTheRunsInputMode) {
