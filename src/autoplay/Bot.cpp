@@ -231,11 +231,8 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
     if (scout > 0) {
         waitpid(scout, nullptr, 0);
     }
+    // The scout tried a timing every `step` frames from now: the i-th code is for i * step.
     std::vector<int> codes(bytes.begin(), bytes.end());
-    std::vector<int> waits;
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        waits.push_back(static_cast<int>(i) * step);
-    }
     if (codes.empty()) {
         failure = Outcome::Stuck;
         return std::nullopt;
@@ -251,11 +248,10 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
     const auto ms = [&](int frames) {
         return static_cast<int>(static_cast<float>(frames) * frameMs);
     };
-    const int from = waits[static_cast<std::size_t>(run.first)];
-    const int to = waits[static_cast<std::size_t>(run.first + run.count - 1)];
+    const int from = run.first * step;
+    const int to = (run.first + run.count - 1) * step;
     // Well inside the window, but no later than a quick player would go.
-    const int chosen =
-        waits[static_cast<std::size_t>(run.first + std::min(run.count / 2, kMarginFrames / step))];
+    const int chosen = (run.first + std::min(run.count / 2, kMarginFrames / step)) * step;
     return Choice{{segment, ms(from), ms(to), ms(to - from + step), ms(chosen), {}}, chosen};
 }
 
