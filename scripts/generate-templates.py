@@ -65,12 +65,14 @@ templates["ground"] = road_block("Ground", False, [])
 
 # Like the presses, moving blocks come up to three in a row on clocks of their own: quick moves
 # and a long rest up keep a way through them often enough, even for a runner starting from rest.
+# The rests up differ widely from block to block, so blocks side by side drift into a kind step
+# within a few cycles for a player who waits.
 templates["moving_block"] = road_block("MovingBlock", True, [
     obj("Slider", pos=[0, 1.1, 0], tag="Ground", scale=[0.9, 0.9, 0.9],
         components=[mesh("roundedBox", TEAL, shadow=True), box([1, 1, 1]),
                     {"type": "Movement", "startPos": "DOWN", "height": 1.3,
                      "timeToRaise": [0.3, 0.35], "timeToFall": [0.3, 0.35],
-                     "timeToWaitUp": [1.7, 2.1], "timeToWaitDown": [0.4, 0.5]}])])
+                     "timeToWaitUp": [1.6, 2.5], "timeToWaitDown": [0.3, 0.4]}])])
 
 spikes = [obj("Spike%d" % i, pos=[x, 0.3, z], scale=[0.22, 0.5, 0.22], tag="Ground",
               components=[mesh("cone", STEEL), box([1, 1, 1])])
@@ -79,7 +81,7 @@ templates["spikes"] = road_block("Spikes", True, [
     obj("SpikeSet", pos=[0, -0.3, 0],
         components=[{"type": "Movement", "startPos": "DOWN", "height": 0.6,
                      "timeToRaise": [0.2, 0.25], "timeToFall": [0.3, 0.35],
-                     "timeToWaitUp": [0.6, 0.8], "timeToWaitDown": [1.3, 1.6]}],
+                     "timeToWaitUp": [0.5, 0.7], "timeToWaitDown": [1.3, 2.0]}],
         children=spikes)])
 
 templates["knives"] = road_block("Knives", True, [
@@ -104,7 +106,7 @@ templates["press"] = road_block("Press", True, [
     obj("Head", pos=[0, 2.0, 0],
         components=[{"type": "Movement", "startPos": "UP", "height": 1.3,
                      "timeToFall": [0.25, 0.3], "timeToRaise": [0.45, 0.5],
-                     "timeToWaitUp": [1.7, 2.1], "timeToWaitDown": [0.25, 0.3]}],
+                     "timeToWaitUp": [1.6, 2.5], "timeToWaitDown": [0.2, 0.25]}],
         children=[obj("Plate", scale=[0.95, 0.3, 0.95], tag="Ground",
                       components=[mesh("roundedBox", ORANGE, shadow=True), box([1, 1, 1])]),
                   obj("Rod", pos=[0, 0.9, 0], scale=[0.15, 1.5, 0.15], components=[mesh("cylinder", STEEL)])])])
@@ -116,7 +118,7 @@ templates["falling_block"] = road_block("FallingBlock", True, [
         components=[mesh("roundedBox", RED, shadow=True), box([1, 1, 1]),
                     {"type": "Movement", "startPos": "UP", "height": 2.1,
                      "timeToFall": [0.35, 0.4], "timeToRaise": [0.6, 0.7],
-                     "timeToWaitUp": [1.5, 1.9], "timeToWaitDown": [0.25, 0.35]}])])
+                     "timeToWaitUp": [1.5, 2.3], "timeToWaitDown": [0.2, 0.3]}])])
 
 templates["ring_scaling"] = road_block("RingScaling", True, [
     # At its smallest the hoop closes on the runner; at its largest the runner passes inside it.

@@ -66,7 +66,7 @@ std::variant<AutoplayRequest, std::string> TakeAutoplaySwitches(std::vector<std:
         const std::string& name = args[i];
         const bool known = name == "--autoplay" || name == "--autoplay-report" ||
                            name == "--levels" || name == "--stages" || name == "--modes" ||
-                           name == "--level" || name == "--stage";
+                           name == "--level" || name == "--stage" || name == "--soak";
         if (!known) {
             rest.push_back(name);
             continue;
@@ -92,6 +92,9 @@ std::variant<AutoplayRequest, std::string> TakeAutoplaySwitches(std::vector<std:
         } else if (name == "--modes") {
             good = ParseModes(value, sweep.modes);
             sweepSwitches = true;
+        } else if (name == "--soak") {
+            request.soakStages = ParseNumber(value);
+            good = request.soakStages.has_value();
         } else if (name == "--level") {
             request.level = ParseNumber(value);
             good = request.level.has_value();
@@ -112,6 +115,9 @@ std::variant<AutoplayRequest, std::string> TakeAutoplaySwitches(std::vector<std:
     }
     if ((request.level || request.stage) && !request.play) {
         return "--level and --stage need --autoplay";
+    }
+    if (request.soakStages && (request.sweep || request.level || request.stage)) {
+        return "--soak plays from the menu: no --autoplay-report, --level or --stage with it";
     }
     args = std::move(rest);
     return request;

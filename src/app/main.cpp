@@ -13,6 +13,7 @@
 #include "app/AutoplayCommand.hpp"
 #include "app/ComponentRegistration.hpp"
 #include "autoplay/Bot.hpp"
+#include "autoplay/Soak.hpp"
 #include "platform/data/SceneDump.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputRecording.hpp"
@@ -139,6 +140,20 @@ int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot) {
     return Finish(runtime.engine(), options, recording);
 }
 
+// A long session headless, on the data folder a device would have: one progress line per
+// hundred stages, then the figures as one JSON line.
+int RunSoak(const engine::RunOptions& options, const AutoplayRequest& bot) {
+    engine::HeadlessRuntime runtime(CoreConfig(options, std::nullopt));
+    autoplay::SoakSettings settings;
+    settings.stages = *bot.soakStages;
+    settings.mode = bot.play.value_or(autoplay::Mode::Swipe);
+    settings.seed = options.seed.value_or(1);
+    const autoplay::SoakFigures figures =
+        autoplay::RunSoak(runtime, settings, autoplay::SoakSearch(), std::cout);
+    std::cout << nlohmann::json(figures).dump() << std::endl;
+    return figures.failure.empty() ? 0 : 1;
+}
+
 // A bot cannot try futures in a window (the GL context cannot be forked), so it plays the stage
 // headless first, in a child started before any window exists, and the window replays that run
 // through the same input path.
@@ -228,6 +243,9 @@ int main(int argc, char** argv) {
             std::cerr << bot.sweep->output.string() << ": cannot be written\n";
         }
         return written ? 0 : 2;
+    }
+    if (bot.soakStages) {
+        return RunSoak(options, bot);
     }
     if (options.headless) {
         return RunHeadless(options, bot);

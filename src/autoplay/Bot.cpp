@@ -122,6 +122,13 @@ void Bot::Step() {
 int Bot::Go(int wait, int segment) {
     engine::Input& input = *runtime_.engine().System<engine::Input>();
     const engine::Key key = mode_ == Mode::Swipe ? engine::Key::Right : engine::Key::Space;
+    const int code = Press(input, key, wait, segment);
+    // Whatever came of it, the key is up again, so the next press is a new one.
+    input.SetKeyHeld(key, false);
+    return code;
+}
+
+int Bot::Press(engine::Input& input, engine::Key key, int wait, int segment) {
     bool held = false;
     for (int frame = 0; frame < wait + settings_.trialFrames; ++frame) {
         const player::PlayerMovement* runner = Runner();
@@ -144,20 +151,13 @@ int Bot::Go(int wait, int segment) {
             return kDied;
         }
         if (runner->Finished() || (frame > wait && runner->curTurn > segment && AtRest(*runner))) {
-            input.SetKeyHeld(key, false);
             return kThrough;
         }
     }
-    input.SetKeyHeld(key, false);
     return kStuck;
 }
 
-std::vector<int> Bot::Scout(int segment) {
-    const int step = std::max(settings_.waitStep, 1);
-    const auto count = static_cast<std::size_t>(settings_.maxWaitFrames / step + 1);
-    // Obstacles side by side drift in and out of step; when none of the first timings gets
-    // through, the scout waits on for a later alignment.
-    const auto longest = static_cast<std::size_t>(settings_.longestWaitFrames / step + 1);
+std::vector<int> Bot::Scout(int segment, const std::vector<int>& waits, Stop stop) {
     std::vector<int> codes;
     std::map<pid_t, std::size_t> running;
     const auto reapOne = [&] {
@@ -168,15 +168,14 @@ std::vector<int> Bot::Scout(int segment) {
             running.erase(found);
         }
     };
-    const auto anyThrough = [&] {
-        return std::find(codes.begin(), codes.end(), kThrough) != codes.end();
+    const auto enough = [&] {
+        return static_cast<std::size_t>(WidestRun(codes, kThrough).count) >= stop.enoughRun;
     };
-    for (std::size_t i = 0; i < count || (i < longest && !anyThrough()); ++i) {
+    int waited = 0;
+    for (std::size_t i = 0; i < waits.size() && (i < stop.firstPass || !enough()); ++i) {
         codes.push_back(kDied);
-        if (i > 0) {
-            for (int frame = 0; frame < step; ++frame) {
-                Step();
-            }
+        for (; waited < waits[i]; ++waited) {
+            Step();
         }
         const player::PlayerMovement* runner = Runner();
         if (runner == nullptr || runner->dead) {
@@ -201,20 +200,19 @@ std::vector<int> Bot::Scout(int segment) {
     return codes;
 }
 
-std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
-    const int step = std::max(settings_.waitStep, 1);
-    // A scout process waits on from here and starts one trial per timing as it passes, so the
-    // waiting is simulated once, not once per timing.
+std::vector<int> Bot::TryTimings(int segment, const std::vector<int>& waits, Stop stop) {
+    // The scout waits on from here and starts one trial per timing as it passes, so the waiting
+    // is simulated once, not once per timing.
     int ends[2];
-    if (pipe(ends) != 0) {
-        return std::nullopt;
+    if (waits.empty() || pipe(ends) != 0) {
+        return {};
     }
     std::fflush(nullptr);
     const pid_t scout = fork();
     if (scout == 0) {
         close(ends[0]);
         Silence(runtime_);
-        const std::vector<int> found = Scout(segment);
+        const std::vector<int> found = Scout(segment, waits, stop);
         const std::string bytes(found.begin(), found.end());
         const bool sent =
             write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
@@ -231,31 +229,132 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
     if (scout > 0) {
         waitpid(scout, nullptr, 0);
     }
-    // The scout tried a timing every `step` frames from now: the i-th code is for i * step.
-    std::vector<int> codes(bytes.begin(), bytes.end());
+    return {bytes.begin(), bytes.end()};
+}
+
+namespace {
+
+std::vector<int> Timings(int first, int step, int last) {
+    std::vector<int> waits;
+    for (int wait = first; wait <= last; wait += step) {
+        waits.push_back(wait);
+    }
+    return waits;
+}
+
+}  // namespace
+
+Bot::Window Bot::Widen(int segment, const std::vector<int>& waits, const std::vector<int>& codes) {
+    Window window;
+    const Run run = WidestRun(codes, kThrough);
+    if (const auto died = std::find(codes.begin(), codes.end(), kDied); died != codes.end()) {
+        window.deadly = waits[static_cast<std::size_t>(died - codes.begin())];
+    }
+    if (run.count == 0) {
+        return window;
+    }
+    const int step = std::max(settings_.waitStep, 1);
+    const auto first = static_cast<std::size_t>(run.first);
+    const auto last = static_cast<std::size_t>(run.first + run.count - 1);
+    window.from = waits[first];
+    window.to = waits[last];
+    window.good.assign(waits.begin() + run.first, waits.begin() + run.first + run.count);
+    // The edges at the full step, where the timings tried were further apart.
+    std::vector<int> edges;
+    if (first > 0 && waits[first - 1] < window.from - step) {
+        edges.push_back(window.from - step);
+    }
+    if (last + 1 < codes.size() && waits[last + 1] > window.to + step) {
+        edges.push_back(window.to + step);
+    }
+    const std::vector<int> edgeCodes = TryTimings(segment, edges, {edges.size(), 1});
+    for (std::size_t i = 0; i < edgeCodes.size(); ++i) {
+        if (edgeCodes[i] == kThrough) {
+            window.from = std::min(window.from, edges[i]);
+            window.to = std::max(window.to, edges[i]);
+            window.good.push_back(edges[i]);
+        }
+    }
+    std::sort(window.good.begin(), window.good.end());
+    return window;
+}
+
+std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
+    const int step = std::max(settings_.waitStep, 1);
+    const int coarse = 2 * step;
+    // Every other timing first: a window as narrow as one step still shows at its edges, which
+    // are then tried at the full step. Only when that finds nothing is every timing tried, and
+    // on past the usual wait: obstacles side by side drift in and out of step.
+    std::vector<int> waits = Timings(0, coarse, settings_.maxWaitFrames);
+    std::vector<int> codes = TryTimings(segment, waits, {waits.size(), 1});
+    Window window = Widen(segment, waits, codes);
+    bool waitedLongest = false;
+    if (window.good.empty()) {
+        waits = Timings(0, step, settings_.longestWaitFrames);
+        codes = TryTimings(segment, waits,
+                           {static_cast<std::size_t>(settings_.maxWaitFrames / step + 1),
+                            static_cast<std::size_t>(kMarginFrames / step + 1)});
+        window = Widen(segment, waits, codes);
+        waitedLongest = true;
+    }
     if (codes.empty()) {
         failure = Outcome::Stuck;
         return std::nullopt;
     }
-    const Run run = WidestRun(codes, kThrough);
-    if (run.count == 0) {
+    if (window.good.empty()) {
         failure = std::all_of(codes.begin(), codes.end(), [](int code) { return code == kDied; })
                       ? Outcome::NoWayThrough
                       : Outcome::Stuck;
         return std::nullopt;
     }
+    // Narrower than a quick reaction: a player would wait for the obstacles to come into a
+    // kinder step, and so does the bot, until a window that wide comes.
+    if (!waitedLongest && window.to - window.from + step < kMarginFrames) {
+        const std::vector<int> later =
+            Timings(settings_.maxWaitFrames + coarse, coarse, settings_.longestWaitFrames);
+        const auto enough = static_cast<std::size_t>(kMarginFrames / coarse + 2);
+        const Window wider = Widen(segment, later, TryTimings(segment, later, {0, enough}));
+        if (!wider.good.empty() && wider.to - wider.from > window.to - window.from) {
+            window.good = wider.good;
+            window.from = wider.from;
+            window.to = wider.to;
+        }
+    }
     const float frameMs = runtime_.FrameDelta() * 1000.0F;
     const auto ms = [&](int frames) {
         return static_cast<int>(static_cast<float>(frames) * frameMs);
     };
-    const int from = run.first * step;
-    const int to = (run.first + run.count - 1) * step;
-    // Well inside the window, but no later than a quick player would go.
-    const int chosen = (run.first + std::min(run.count / 2, kMarginFrames / step)) * step;
-    return Choice{{segment, ms(from), ms(to), ms(to - from + step), ms(chosen), {}}, chosen};
+    // A timing a trial got through with, well inside the window but no later than a quick
+    // player would go.
+    const int target = window.from + std::min((window.to - window.from) / 2, kMarginFrames);
+    const auto chosen = std::lower_bound(window.good.begin(), window.good.end(), target);
+    const int wait = chosen != window.good.end() ? *chosen : window.good.back();
+    return Choice{{segment,
+                   ms(window.from),
+                   ms(window.to),
+                   ms(window.to - window.from + step),
+                   ms(wait),
+                   {},
+                   true},
+                  wait,
+                  window.deadly};
 }
 
-StageResult Bot::PlayStage() {
+// A segment with nothing on it: the whole span the bot would search is safe, and it goes as
+// soon as a quick player would.
+Bot::Choice Bot::OpenRoad(int segment) const {
+    const float frameMs = runtime_.FrameDelta() * 1000.0F;
+    const auto ms = [&](int frames) {
+        return static_cast<int>(static_cast<float>(frames) * frameMs);
+    };
+    const int step = std::max(settings_.waitStep, 1);
+    const int last = settings_.maxWaitFrames;
+    return Choice{{segment, 0, ms(last), ms(last + step), ms(kMarginFrames), {}, false},
+                  kMarginFrames,
+                  std::nullopt};
+}
+
+StageResult Bot::PlayStage(std::optional<int> blunderAt) {
     StageResult result;
     const std::int64_t start = runtime_.engine().time().FrameCount();
     const auto elapsed = [&] { return runtime_.engine().time().FrameCount() - start; };
@@ -275,16 +374,20 @@ StageResult Bot::PlayStage() {
             Step();
             continue;
         }
+        std::vector<std::string> obstacles = ObstaclesAhead(runtime_.engine(), *runner);
         Outcome failure = Outcome::Stuck;
-        std::optional<Choice> choice = Search(runner->curTurn, failure);
+        std::optional<Choice> choice =
+            obstacles.empty() ? OpenRoad(runner->curTurn) : Search(runner->curTurn, failure);
         if (!choice) {
             result.outcome = failure;
-            result.blockedBy = ObstaclesAhead(runtime_.engine(), *runner);
+            result.blockedBy = std::move(obstacles);
             return result;
         }
-        choice->window.obstacles = ObstaclesAhead(runtime_.engine(), *runner);
+        choice->window.obstacles = std::move(obstacles);
         result.windows.push_back(choice->window);
-        if (Go(choice->wait, choice->window.segment) == kStuck) {
+        const bool blunder =
+            blunderAt && choice->window.segment >= *blunderAt && choice->deadlyWait;
+        if (Go(blunder ? *choice->deadlyWait : choice->wait, choice->window.segment) == kStuck) {
             result.outcome = Outcome::Stuck;
             return result;
         }

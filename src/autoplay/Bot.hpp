@@ -8,7 +8,9 @@
 
 namespace engine {
 class HeadlessRuntime;
-}
+class Input;
+enum class Key;
+}  // namespace engine
 
 namespace player {
 class PlayerMovement;
@@ -18,7 +20,9 @@ namespace autoplay {
 
 struct SearchSettings {
     // How long after coming to rest the bot considers going on, and the step between the
-    // timings it tries (frames). 2.5 s covers a whole cycle of every obstacle motion.
+    // timings it tries (frames). 2.5 s covers a whole cycle of every obstacle motion. A first
+    // pass tries every other timing; the edges of the window it finds are then tried at the
+    // full step.
     int maxWaitFrames = 150;
     int longestWaitFrames = 900;
     int waitStep = 3;
@@ -32,11 +36,12 @@ struct SearchSettings {
 
 // Plays the game headless through the keys a player has: Right to swipe in swipe mode, Space
 // held in hold mode. It decides only from what a player could see (where the runner is, whether
-// it rests, runs, died or landed) and from trying the future: at each segment's start a forked
-// scout waits on frame by frame and forks a trial at every timing, which goes on at once and
-// reports whether the runner got through alive; the bot then goes at a timing well inside the
-// widest run of good ones. The engine is deterministic, so what a trial saw is what the game
-// then does.
+// it rests, runs, died or landed, which obstacles stand on the segment ahead) and from trying the
+// future: at the start of a segment with obstacles a forked scout waits on frame by frame and
+// forks a trial at every timing, which goes on at once and reports whether the runner got
+// through alive; the bot then goes at a timing well inside the widest run of good ones. A
+// segment with no obstacle on it is taken at once, as a player would. The engine is
+// deterministic, so what a trial saw is what the game then does.
 // Before the first frame: the stage to start on and the input mode, as a player who chose them
 // would have it. A replay of the bot's run needs the same.
 void PrepareSession(Mode mode, std::optional<int> stage);
@@ -45,8 +50,10 @@ class Bot {
 public:
     Bot(engine::HeadlessRuntime& runtime, Mode mode, SearchSettings settings);
 
-    // Plays the current stage until the runner lands in the pan or nothing gets it on.
-    StageResult PlayStage();
+    // Plays the current stage until the runner lands in the pan or nothing gets it on. With
+    // `blunderAt`, it goes on purpose at a timing a trial died with, at the first segment from
+    // that one on where a trial did: the mistake a player makes.
+    StageResult PlayStage(std::optional<int> blunderAt = std::nullopt);
     // Taps the win screen's full-screen control once it shows, so the next stage loads.
     bool TapToContinue();
     // Steps on without input (so a watcher sees the win screen).
@@ -60,13 +67,32 @@ private:
     // Waits `wait` frames, then sends the runner on through `segment`: what a trial tries and
     // what the bot then does.
     int Go(int wait, int segment);
+    int Press(engine::Input& input, engine::Key key, int wait, int segment);
     struct Choice {
         SegmentWindow window;
         int wait = 0;  // frames
+        std::optional<int> deadlyWait;
     };
     std::optional<Choice> Search(int segment, Outcome& failure);
-    // In the scout process: the outcome of going on at every timing tried.
-    std::vector<int> Scout(int segment);
+    Choice OpenRoad(int segment) const;
+    // The waits from `firstPass` on are tried only until `enoughRun` consecutive ones got
+    // through.
+    struct Stop {
+        std::size_t firstPass = 0;
+        std::size_t enoughRun = 1;
+    };
+    // The outcome of going on at each of `waits` (frames from now, ascending), tried by a forked
+    // scout. Fewer codes than waits when the scout stopped early.
+    std::vector<int> TryTimings(int segment, const std::vector<int>& waits, Stop stop);
+    std::vector<int> Scout(int segment, const std::vector<int>& waits, Stop stop);
+    // The widest run of timings that got through, its edges tried at the full step.
+    struct Window {
+        int from = 0;
+        int to = 0;
+        std::vector<int> good;  // the timings of it a trial got through with, ascending
+        std::optional<int> deadly;
+    };
+    Window Widen(int segment, const std::vector<int>& waits, const std::vector<int>& codes);
 
     engine::HeadlessRuntime& runtime_;
     Mode mode_;

@@ -34,11 +34,9 @@ int StageResult::NarrowestMs() const {
 }
 
 void to_json(nlohmann::json& out, const SegmentWindow& window) {
-    out = {{"segment", window.segment},
-           {"safeMs", {window.fromMs, window.toMs}},
-           {"widthMs", window.widthMs},
-           {"chosenMs", window.chosenMs},
-           {"obstacles", window.obstacles}};
+    out = {{"segment", window.segment},     {"safeMs", {window.fromMs, window.toMs}},
+           {"widthMs", window.widthMs},     {"chosenMs", window.chosenMs},
+           {"obstacles", window.obstacles}, {"searched", window.searched}};
 }
 
 void to_json(nlohmann::json& out, const StageResult& result) {

@@ -32,6 +32,8 @@ struct SegmentWindow {
     int chosenMs = 0;
     // The obstacles the runner passes on the segment, in road order, by template name.
     std::vector<std::string> obstacles;
+    // False for a segment with no obstacle: its window is the whole span, not tried.
+    bool searched = true;
 };
 
 struct StageResult {

@@ -52,9 +52,9 @@ void FigureBrowser::LoadFigures() {
     if (!pictures_) {
         return;
     }
-    const auto before = engine().log().Lines().size();
+    const auto before = engine().log().Written();
     pictures_->FirstTimeReadData();
-    const bool troubled = engine().log().Lines().size() != before;
+    const bool troubled = engine().log().Written() != before;
     if (FigureCount() == 0) {
         shown_.reset();
         if (figureLabel) {
@@ -71,10 +71,10 @@ void FigureBrowser::SaveFigures() {
     if (!pictures_) {
         return;
     }
-    const auto before = engine().log().Lines().size();
+    const auto before = engine().log().Written();
     pictures_->SaveData();
-    Say(engine().log().Lines().size() == before ? "Figures written to data.dat"
-                                                : "data.dat not written: see the log");
+    Say(engine().log().Written() == before ? "Figures written to data.dat"
+                                           : "data.dat not written: see the log");
 }
 
 void FigureBrowser::AddFigure() {

@@ -47,9 +47,12 @@ public:
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
         T* found = nullptr;
+        // The component test first: walking up for the active flags costs more, and most
+        // objects have no T.
         ForEachObject([&](GameObject& object) {
-            if (found == nullptr && (includeInactive || object.ActiveInHierarchy())) {
-                found = object.GetComponent<T>();
+            T* component = object.GetComponent<T>();
+            if (component != nullptr && (includeInactive || object.ActiveInHierarchy())) {
+                found = component;
             }
             return found == nullptr;
         });
@@ -59,7 +62,8 @@ public:
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> found;
         ForEachObject([&](GameObject& object) {
-            if (includeInactive || object.ActiveInHierarchy()) {
+            if (object.GetComponent<T>() != nullptr &&
+                (includeInactive || object.ActiveInHierarchy())) {
                 for (T* component : object.GetComponents<T>()) {
                     found.push_back(component);
                 }

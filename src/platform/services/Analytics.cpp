@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/services/FileIo.hpp"
+#include "platform/services/KeepLatest.hpp"
 #include "platform/services/StorageSync.hpp"
 
 #include "platform/services/AnalyticsJson.hpp"
@@ -131,6 +132,7 @@ void Analytics::Send(AnalyticsEvent event) {
     if (file_.IsOpen()) {
         WriteToFile(event);
     }
+    KeepLatest(events_, kKeptEvents);
     events_.push_back(std::move(event));
 }
 

@@ -65,8 +65,11 @@ public:
     void DesignEvent(std::string_view name, std::optional<float> value = {});
     void ErrorEvent(ErrorSeverity severity, std::string_view message);
 
+    // At least the last kKeptEvents events, oldest first; the file has them all.
     const std::vector<AnalyticsEvent>& Events() const { return events_; }
     void Clear() { events_.clear(); }
+
+    static constexpr std::size_t kKeptEvents = 4096;
 
     static constexpr std::string_view kFileName = "analytics.jsonl";
 

@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include "platform/services/FileIo.hpp"
+#include "platform/services/KeepLatest.hpp"
 #include "platform/services/StorageSync.hpp"
 
 namespace engine {
@@ -51,7 +52,9 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    KeepLatest(lines_, kKeptEntries);
     lines_.push_back({level, std::string(text)});
+    ++written_;
     const std::string line = FormatLine(level, text);
     if (echoToStderr_) {
         std::cerr << line << '\n';

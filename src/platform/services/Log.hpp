@@ -22,10 +22,11 @@ struct LogLine {
     bool operator==(const LogLine&) const = default;
 };
 
-// The game's log. Every entry is kept in memory (tests assert on the exact text), echoed to
-// stderr unless silenced, and appended to a file once one is open. An entry whose text spans
-// several lines stays one entry; on stderr and in the file its line breaks are written as \n
-// and \r and other control bytes as \xNN, so one entry is always one plain line there.
+// The game's log. The latest entries are kept in memory (tests assert on the exact text; a long
+// session must not grow without bound), echoed to stderr unless silenced, and appended to a file
+// once one is open. An entry whose text spans several lines stays one entry; on stderr and in the
+// file its line breaks are written as \n and \r and other control bytes as \xNN, so one entry is
+// always one plain line there.
 class Log {
 public:
     void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -43,8 +44,13 @@ public:
 
     void SetEchoToStderr(bool echo) { echoToStderr_ = echo; }
 
+    // At least the last kKeptEntries entries, oldest first.
     const std::vector<LogLine>& Lines() const { return lines_; }
     void Clear() { lines_.clear(); }
+    // Every entry ever written, kept or not: how to tell whether a step logged anything.
+    std::uint64_t Written() const { return written_; }
+
+    static constexpr std::size_t kKeptEntries = 4096;
 
     static constexpr std::string_view kFileName = "game.log";
 
@@ -52,6 +58,7 @@ private:
     void WriteToFile(const std::string& line);
 
     std::vector<LogLine> lines_;
+    std::uint64_t written_ = 0;
     RotatingFile file_;
     bool echoToStderr_ = true;
 };

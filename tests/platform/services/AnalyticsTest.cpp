@@ -89,6 +89,18 @@ TEST_F(AnalyticsTest, RecordsTheSameEventsForTests) {
     EXPECT_TRUE(analytics.Events().empty());
 }
 
+TEST_F(AnalyticsTest, MemoryKeepsOnlyTheLatestEvents) {
+    analytics.Initialize();
+    const std::size_t total = Analytics::kKeptEvents * 3;
+    for (std::size_t i = 0; i < total; ++i) {
+        analytics.DesignEvent("step" + std::to_string(i));
+    }
+
+    ASSERT_GE(analytics.Events().size(), Analytics::kKeptEvents);
+    EXPECT_LE(analytics.Events().size(), 2 * Analytics::kKeptEvents);
+    EXPECT_EQ(analytics.Events().back().name, "step" + std::to_string(total - 1));
+}
+
 TEST_F(AnalyticsTest, EveryStatusAndSeverityHasItsOwnName) {
     const auto path = Folder() / "analytics.jsonl";
     analytics.Initialize();

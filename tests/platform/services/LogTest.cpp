@@ -1,5 +1,8 @@
 #include "platform/services/Log.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "TempFolder.hpp"
 
 namespace engine {
@@ -67,6 +70,27 @@ TEST_F(LogTest, FileIsAppendedAndHasEveryLineAsSoonAsItIsWritten) {
     EXPECT_EQ(ReadFile(path),
               "[info] from the last run\n[info] started\n[warning] no sound device\n"
               "[error] scene missing\n");
+}
+
+// A session that plays for hours keeps a bounded history in memory; the file keeps everything.
+TEST_F(LogTest, MemoryKeepsTheLatestEntriesWhileTheFileKeepsThemAll) {
+    const auto path = Folder() / "game.log";
+    ASSERT_TRUE(log.OpenFile(path, 1U << 30U));
+    const std::size_t total = Log::kKeptEntries * 5 + 3;
+    for (std::size_t i = 0; i < total; ++i) {
+        log.Info(std::to_string(i));
+    }
+
+    EXPECT_EQ(log.Written(), total);
+    ASSERT_GE(log.Lines().size(), Log::kKeptEntries);
+    EXPECT_LE(log.Lines().size(), 2 * Log::kKeptEntries);
+    EXPECT_EQ(log.Lines().back().text, std::to_string(total - 1));
+    const std::size_t first = total - log.Lines().size();
+    for (std::size_t i = 0; i < log.Lines().size(); ++i) {
+        ASSERT_EQ(log.Lines()[i].text, std::to_string(first + i));
+    }
+    const std::string file = ReadFile(path);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')), total);
 }
 
 TEST_F(LogTest, AFileThatCannotBeOpenedIsAnErrorEntryAndTheLogGoesOn) {
