@@ -1,13 +1,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AutoplayCommand.hpp"
@@ -106,9 +110,12 @@ bool StartBotRun(Runtime& runtime, const engine::RunOptions& options, const Auto
     return true;
 }
 
-// The bot plays the stage, then the win screen shows for a moment.
+// The bot plays the stage, its trials side by side on every core, then the win screen shows for
+// a moment.
 void PlayWithBot(engine::HeadlessRuntime& runtime, autoplay::Mode mode) {
-    autoplay::Bot player(runtime, mode, autoplay::SearchSettings{});
+    autoplay::SearchSettings search;
+    search.parallelTrials = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1U));
+    autoplay::Bot player(runtime, mode, search);
     const autoplay::StageResult result = player.PlayStage();
     std::cout << nlohmann::json(result).dump() << std::endl;
     player.Idle(90);
@@ -179,8 +186,21 @@ std::optional<std::filesystem::path> PlanBotRun(const engine::RunOptions& option
     return plan;
 }
 
+// Everything the player keeps is on disk by the end of a run: preferences are written at every
+// change, the log and analytics line by line. Tearing down the scene, the GL driver's threads and
+// the audio device would only keep the player waiting, so the process ends here and the system
+// takes back the rest.
+[[noreturn]] void QuitNow(engine::WindowedRuntime& runtime, int status) {
+    runtime.core().SaveForExit();
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+// `readOnce` is a replay file that goes as soon as it has been read.
 int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::time_point launched,
-                const AutoplayRequest& bot) {
+                const AutoplayRequest& bot,
+                const std::optional<std::filesystem::path>& readOnce = std::nullopt) {
     engine::WindowedConfig config;
     config.launched = launched;
     config.core = CoreConfig(options, engine::WindowedRuntime::PlatformPrefPath());
@@ -193,7 +213,11 @@ int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::ti
     // stack, which later calls reuse, while the runtime lives on.
     const auto runtime = std::make_unique<engine::WindowedRuntime>(config);
     std::ofstream recording;
-    if (!SetUpTape(options, runtime->core(), recording)) {
+    const bool taped = SetUpTape(options, runtime->core(), recording);
+    if (readOnce) {
+        std::filesystem::remove(*readOnce);
+    }
+    if (!taped) {
         return 2;
     }
     if (bot.play ? !StartBotRun(*runtime, options, bot) : !runtime->Start(options.scene)) {
@@ -209,7 +233,7 @@ int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::ti
     if (options.stats) {
         std::cout << runtime->Figures().Summary() << "\n";
     }
-    return Finish(runtime->engine(), options, recording);
+    QuitNow(*runtime, Finish(runtime->engine(), options, recording));
 }
 
 }  // namespace
@@ -257,9 +281,7 @@ int main(int argc, char** argv) {
         }
         engine::RunOptions replay = options;
         replay.replay = *plan;
-        const int status = RunWindowed(replay, launched, bot);
-        std::filesystem::remove(*plan);
-        return status;
+        return RunWindowed(replay, launched, bot, plan);
     }
     return RunWindowed(options, launched, bot);
 }

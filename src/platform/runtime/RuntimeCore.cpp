@@ -45,6 +45,12 @@ RuntimeCore::~RuntimeCore() {
     prefs_->Flush();
 }
 
+void RuntimeCore::SaveForExit() {
+    prefs_->Flush();
+    log_.CloseFile();
+    analytics_.CloseFile();
+}
+
 bool RuntimeCore::Start(const std::string& scene) {
     if (!sceneData_->Open()) {
         return false;

@@ -47,6 +47,9 @@ public:
     // there). False, with the faults logged, when the data is broken or the scene unknown.
     bool Start(const std::string& scene);
 
+    // Puts on disk whatever is not there yet, for a process that ends without tearing down.
+    void SaveForExit();
+
     Engine& engine() { return *engine_; }
     SceneData& sceneData() { return *sceneData_; }
     Log& log() { return log_; }
