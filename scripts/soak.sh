@@ -53,11 +53,12 @@ for job, status in enumerate(statuses):
     memory = figures["memory"]
     logged = figures["errorLines"]
     errors += logged
-    print(f"session {job}: {figures['stages']} stages to level {figures['highestLevel']}, "
-          f"rss {memory[0]['rssKb']} kB at the start (peak {memory[0]['peakKb']}), "
-          f"{memory[1]['rssKb'] if len(memory) > 1 else '-'} kB after the first report, "
-          f"{memory[-1]['rssKb']} kB at the end (peak {memory[-1]['peakKb']}); "
-          f"{logged} error lines logged"
+    first = memory[1] if len(memory) > 1 else memory[0]
+    print(f"session {job}: {figures['stages']} stages to level {figures['highestLevel']}; "
+          f"rss {memory[0]['rssKb']} kB at the start, {first['rssKb']} kB after the first "
+          f"report, {memory[-1]['rssKb']} kB at the end (peak {memory[-1]['peakKb']}); heap in "
+          f"use {first['heapInUseKb']} kB after the first report, {memory[-1]['heapInUseKb']} kB "
+          f"at the end; {logged} error lines logged"
           + (f"; stopped: {figures['failure']}" if "failure" in figures else ""))
     for text in figures["errors"]:
         print(f"  error: {text}")

@@ -1,5 +1,7 @@
 #include "autoplay/Soak.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -36,10 +38,14 @@ constexpr int kPatienceFrames = 60 * 30;
 constexpr std::size_t kErrorsQuoted = 20;
 constexpr int kReactionFrames = 10;
 
-// Resident and peak resident memory of this process, from the kernel's own account.
+// Resident and peak resident memory of this process, from the kernel's own account, and the
+// heap the game holds, from the allocator's: resident memory that grows while the heap in use
+// does not is the allocator keeping freed pages, not a leak.
 MemorySample SampleMemory(int stage) {
     MemorySample sample;
     sample.stage = stage;
+    const struct mallinfo2 heap = mallinfo2();
+    sample.heapInUseKb = static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("VmRSS:")) {
@@ -290,8 +296,9 @@ private:
         progress_ << figures_.stages << " stages: " << figures_.won << " won, " << figures_.deaths
                   << " deaths, " << figures_.continues << " continues, " << figures_.replays
                   << " replays, " << figures_.skips << " skips; level " << figures_.highestLevel
-                  << "; rss " << sample.rssKb << " kB, peak " << sample.peakKb << " kB; "
-                  << figures_.errorLines << " error lines" << std::endl;
+                  << "; rss " << sample.rssKb << " kB, peak " << sample.peakKb
+                  << " kB, heap in use " << sample.heapInUseKb << " kB; " << figures_.errorLines
+                  << " error lines" << std::endl;
     }
 
     engine::HeadlessRuntime& runtime_;
@@ -316,7 +323,10 @@ SearchSettings SoakSearch() {
 }
 
 void to_json(nlohmann::json& out, const MemorySample& sample) {
-    out = {{"stage", sample.stage}, {"rssKb", sample.rssKb}, {"peakKb", sample.peakKb}};
+    out = {{"stage", sample.stage},
+           {"rssKb", sample.rssKb},
+           {"peakKb", sample.peakKb},
+           {"heapInUseKb", sample.heapInUseKb}};
 }
 
 void to_json(nlohmann::json& out, const SoakFigures& figures) {

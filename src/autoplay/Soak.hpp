@@ -33,6 +33,7 @@ struct MemorySample {
     int stage = 0;
     long rssKb = 0;
     long peakKb = 0;
+    long heapInUseKb = 0;
 };
 
 struct SoakFigures {

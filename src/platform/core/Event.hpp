@@ -19,7 +19,8 @@ struct EventToken {
 
 // Multicast event. Listeners run synchronously in subscription order. A listener added during a
 // raise waits for the next raise; one removed during a raise does not run again. A listener tied
-// to an owner is skipped and dropped once the owner is destroyed.
+// to an owner is skipped once the owner is destroyed, and dropped at the next raise or
+// subscription.
 template <class... Args>
 class Event {
 public:
@@ -84,6 +85,14 @@ private:
     };
 
     EventToken Add(Handler handler, std::weak_ptr<const void> owner, bool owned) {
+        // Listeners whose owners went are dropped here too, not only when the event is raised:
+        // an event that outlives many scenes and is seldom raised would otherwise keep one per
+        // scene loaded.
+        if (raising_ == 0) {
+            std::erase_if(listeners_, [](const Listener& listener) {
+                return listener.removed || (listener.owned && listener.owner.expired());
+            });
+        }
         const std::uint64_t id = ++lastId_;
         listeners_.push_back({id, std::move(handler), std::move(owner), owned, false});
         return EventToken{id};

@@ -69,7 +69,7 @@ public:
     const std::vector<AnalyticsEvent>& Events() const { return events_; }
     void Clear() { events_.clear(); }
 
-    static constexpr std::size_t kKeptEvents = 4096;
+    static constexpr std::size_t kKeptEvents = 512;
 
     static constexpr std::string_view kFileName = "analytics.jsonl";
 

@@ -50,7 +50,7 @@ public:
     // Every entry ever written, kept or not: how to tell whether a step logged anything.
     std::uint64_t Written() const { return written_; }
 
-    static constexpr std::size_t kKeptEntries = 4096;
+    static constexpr std::size_t kKeptEntries = 512;
 
     static constexpr std::string_view kFileName = "game.log";
 

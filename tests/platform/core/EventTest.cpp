@@ -3,6 +3,8 @@
 #include "TestGame.hpp"
 #include "platform/core/Event.hpp"
 
+#include <memory>
+
 namespace {
 
 TEST(Event, ListenersRunInSubscriptionOrderWithTheArguments) {
@@ -52,6 +54,24 @@ TEST(Event, ListenerOwnedByADestroyedComponentIsDropped) {
     event.Raise();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(event.ListenerCount(), 0U);
+}
+
+// An event that outlives its scenes and is never raised still lets go of the listeners of
+// destroyed owners, and of what their handlers hold, when the next one subscribes.
+TEST(Event, AListenerOfADestroyedOwnerIsReleasedAtTheNextSubscription) {
+    testing_support::TestGame game;
+    engine::Event<> event;
+    const auto held = std::make_shared<int>(0);
+    for (int scene = 0; scene < 3; ++scene) {
+        engine::GameObject& object = game.engine().CreateObject("Listener");
+        event.Subscribe(*object.AddComponent<engine::Component>(), [held] { ++*held; });
+        game.engine().Destroy(&object);
+        game.Step();
+    }
+    EXPECT_EQ(held.use_count(), 2) << "only the last scene's listener is still kept";
+    event.Subscribe([] {});
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(event.ListenerCount(), 1U);
 }
 
 }  // namespace
