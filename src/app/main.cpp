@@ -187,10 +187,11 @@ std::optional<std::filesystem::path> PlanBotRun(const engine::RunOptions& option
 }
 
 // Everything the player keeps is on disk by the end of a run: preferences are written at every
-// change, the log and analytics line by line. Tearing down the scene, the GL driver's threads and
-// the audio device would only keep the player waiting, so the process ends here and the system
-// takes back the rest.
+// change, the log and analytics line by line, and closing GL lets the driver save its shaders.
+// Tearing down the scene and the audio device would only keep the player waiting, so the process
+// ends here and the system takes back the rest.
 [[noreturn]] void QuitNow(engine::WindowedRuntime& runtime, int status) {
+    runtime.CloseDisplay();
     runtime.core().SaveForExit();
     std::cout.flush();
     std::fflush(nullptr);

@@ -75,6 +75,11 @@ WindowedRuntime::~WindowedRuntime() {
     }
 }
 
+void WindowedRuntime::CloseDisplay() {
+    backend_.reset();
+    window_.reset();
+}
+
 bool WindowedRuntime::Start(const std::string& scene) {
     Log& log = core_.log();
     WindowSettings settings;

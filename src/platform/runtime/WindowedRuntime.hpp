@@ -67,6 +67,10 @@ public:
     // ReadFrame written as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file);
 
+    // Lets go of GL and the window: the one part of a teardown that writes to disk, as the
+    // driver saves the shaders it compiled for the next launch. No frame is drawn afterwards.
+    void CloseDisplay();
+
     // SDL's per-user folder for the game, or none when SDL has no such place.
     static std::optional<std::filesystem::path> PlatformPrefPath();
 
