@@ -320,36 +320,32 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
             window.to = wider.to;
         }
     }
-    const float frameMs = runtime_.FrameDelta() * 1000.0F;
-    const auto ms = [&](int frames) {
-        return static_cast<int>(static_cast<float>(frames) * frameMs);
-    };
     // A timing a trial got through with, well inside the window but no later than a quick
     // player would go.
     const int target = window.from + std::min((window.to - window.from) / 2, kMarginFrames);
     const auto chosen = std::lower_bound(window.good.begin(), window.good.end(), target);
     const int wait = chosen != window.good.end() ? *chosen : window.good.back();
     return Choice{{segment,
-                   ms(window.from),
-                   ms(window.to),
-                   ms(window.to - window.from + step),
-                   ms(wait),
+                   Ms(window.from),
+                   Ms(window.to),
+                   Ms(window.to - window.from + step),
+                   Ms(wait),
                    {},
                    true},
                   wait,
                   window.deadly};
 }
 
+int Bot::Ms(int frames) const {
+    return static_cast<int>(static_cast<float>(frames) * (runtime_.FrameDelta() * 1000.0F));
+}
+
 // A segment with nothing on it: the whole span the bot would search is safe, and it goes as
 // soon as a quick player would.
 Bot::Choice Bot::OpenRoad(int segment) const {
-    const float frameMs = runtime_.FrameDelta() * 1000.0F;
-    const auto ms = [&](int frames) {
-        return static_cast<int>(static_cast<float>(frames) * frameMs);
-    };
     const int step = std::max(settings_.waitStep, 1);
     const int last = settings_.maxWaitFrames;
-    return Choice{{segment, 0, ms(last), ms(last + step), ms(kMarginFrames), {}, false},
+    return Choice{{segment, 0, Ms(last), Ms(last + step), Ms(kMarginFrames), {}, false},
                   kMarginFrames,
                   std::nullopt};
 }

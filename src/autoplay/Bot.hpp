@@ -75,6 +75,7 @@ private:
     };
     std::optional<Choice> Search(int segment, Outcome& failure);
     Choice OpenRoad(int segment) const;
+    int Ms(int frames) const;
     // The waits from `firstPass` on are tried only until `enoughRun` consecutive ones got
     // through.
     struct Stop {
