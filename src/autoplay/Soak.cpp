@@ -1,9 +1,6 @@
 #include "autoplay/Soak.hpp"
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -16,6 +13,7 @@
 #include "platform/runtime/HeadlessRuntime.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
+#include "platform/services/ProcessMemory.hpp"
 #include "platform/services/SimulatedAdsService.hpp"
 #include "platform/ui/AdPlaceholders.hpp"
 #include "platform/ui/Button.hpp"
@@ -38,23 +36,9 @@ constexpr int kPatienceFrames = 60 * 30;
 constexpr std::size_t kErrorsQuoted = 20;
 constexpr int kReactionFrames = 10;
 
-// Resident and peak resident memory of this process, from the kernel's own account, and the
-// heap the game holds, from the allocator's: resident memory that grows while the heap in use
-// does not is the allocator keeping freed pages, not a leak.
 MemorySample SampleMemory(int stage) {
-    MemorySample sample;
-    sample.stage = stage;
-    const struct mallinfo2 heap = mallinfo2();
-    sample.heapInUseKb = static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmRSS:")) {
-            sample.rssKb = std::stol(line.substr(6));
-        } else if (line.starts_with("VmHWM:")) {
-            sample.peakKb = std::stol(line.substr(6));
-        }
-    }
-    return sample;
+    const engine::ProcessMemory memory = engine::SampleProcessMemory();
+    return {stage, memory.rssKb, memory.peakKb, memory.heapInUseKb};
 }
 
 bool Pressable(const engine::Button* button) {
