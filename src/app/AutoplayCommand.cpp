@@ -1,7 +1,6 @@
 #include "app/AutoplayCommand.hpp"
 
 #include <charconv>
-#include <thread>
 
 namespace {
 
@@ -59,7 +58,7 @@ std::variant<AutoplayRequest, std::string> TakeAutoplaySwitches(std::vector<std:
     AutoplayRequest request;
     autoplay::SweepRequest sweep;
     sweep.levelTo = 200;
-    sweep.jobs = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1U));
+    sweep.jobs = autoplay::AllCores();
     bool sweepSwitches = false;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -1,7 +1,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +10,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/AutoplayCommand.hpp"
@@ -114,7 +112,7 @@ bool StartBotRun(Runtime& runtime, const engine::RunOptions& options, const Auto
 // a moment.
 void PlayWithBot(engine::HeadlessRuntime& runtime, autoplay::Mode mode) {
     autoplay::SearchSettings search;
-    search.parallelTrials = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1U));
+    search.parallelTrials = autoplay::AllCores();
     autoplay::Bot player(runtime, mode, search);
     const autoplay::StageResult result = player.PlayStage();
     std::cout << nlohmann::json(result).dump() << std::endl;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Engine.hpp"
@@ -15,7 +16,6 @@
 #include "platform/runtime/HeadlessRuntime.hpp"
 #include "player/PlayerMovement.hpp"
 #include "session/ScenesSharedInfo.hpp"
-#include "ui/WinScreen.hpp"
 
 namespace autoplay {
 
@@ -336,6 +336,10 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
                   window.deadly};
 }
 
+int AllCores() {
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1U));
+}
+
 int Bot::Ms(int frames) const {
     return static_cast<int>(static_cast<float>(frames) * (runtime_.FrameDelta() * 1000.0F));
 }
@@ -390,26 +394,6 @@ StageResult Bot::PlayStage(std::optional<int> blunderAt) {
     }
     result.outcome = Outcome::Stuck;
     return result;
-}
-
-bool Bot::TapToContinue() {
-    engine::Input& input = *runtime_.engine().System<engine::Input>();
-    for (int frame = 0; frame < settings_.trialFrames; ++frame) {
-        const ui::WinScreen* screen = runtime_.engine().FindFirst<ui::WinScreen>();
-        if (screen != nullptr && screen->tapToContinue &&
-            screen->tapToContinue->ActiveInHierarchy()) {
-            const engine::Vector2Int size = input.ScreenSize();
-            input.SetPointerPosition(
-                {static_cast<float>(size.x) / 2.0F, static_cast<float>(size.y) / 2.0F});
-            input.SetButtonHeld(engine::PointerButton::Primary, true);
-            Step();
-            input.SetButtonHeld(engine::PointerButton::Primary, false);
-            Step();
-            return true;
-        }
-        Step();
-    }
-    return false;
 }
 
 void Bot::Idle(int frames) {

@@ -42,6 +42,9 @@ struct SearchSettings {
 // through alive; the bot then goes at a timing well inside the widest run of good ones. A
 // segment with no obstacle on it is taken at once, as a player would. The engine is
 // deterministic, so what a trial saw is what the game then does.
+// The machine's cores, for trials or stages side by side; at least one.
+int AllCores();
+
 // Before the first frame: the stage to start on and the input mode, as a player who chose them
 // would have it. A replay of the bot's run needs the same.
 void PrepareSession(Mode mode, std::optional<int> stage);
@@ -54,8 +57,6 @@ public:
     // `blunderAt`, it goes on purpose at a timing a trial died with, at the first segment from
     // that one on where a trial did: the mistake a player makes.
     StageResult PlayStage(std::optional<int> blunderAt = std::nullopt);
-    // Taps the win screen's full-screen control once it shows, so the next stage loads.
-    bool TapToContinue();
     // Steps on without input (so a watcher sees the win screen).
     void Idle(int frames);
 

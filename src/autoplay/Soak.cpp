@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
@@ -302,7 +301,7 @@ SearchSettings SoakSearch() {
     SearchSettings search;
     search.waitStep = 6;
     search.maxWaitFrames = 120;
-    search.parallelTrials = static_cast<int>(std::max(std::thread::hardware_concurrency(), 1U));
+    search.parallelTrials = AllCores();
     return search;
 }
 
