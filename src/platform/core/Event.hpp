@@ -88,11 +88,7 @@ private:
         // Listeners whose owners went are dropped here too, not only when the event is raised:
         // an event that outlives many scenes and is seldom raised would otherwise keep one per
         // scene loaded.
-        if (raising_ == 0) {
-            std::erase_if(listeners_, [](const Listener& listener) {
-                return listener.removed || (listener.owned && listener.owner.expired());
-            });
-        }
+        Compact();
         const std::uint64_t id = ++lastId_;
         listeners_.push_back({id, std::move(handler), std::move(owner), owned, false});
         return EventToken{id};
@@ -102,7 +98,9 @@ private:
         if (raising_ > 0) {
             return;
         }
-        std::erase_if(listeners_, [](const Listener& listener) { return listener.removed; });
+        std::erase_if(listeners_, [](const Listener& listener) {
+            return listener.removed || (listener.owned && listener.owner.expired());
+        });
     }
 
     std::vector<Listener> listeners_;
