@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/render/MipChain.hpp"
+
 namespace engine {
 namespace {
 
@@ -10,7 +12,7 @@ const void* ByteOffset(std::size_t bytes) {
 }
 
 GLuint MakeTexture(GLint internalFormat, GLenum format, int width, int height,
-                   const std::uint8_t* texels, bool mipmaps) {
+                   const std::uint8_t* texels) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -20,12 +22,22 @@ GLuint MakeTexture(GLint internalFormat, GLenum format, int width, int height,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    return texture;
+}
+
+// The smaller levels are made here rather than by glGenerateMipmap: a software driver draws
+// them with shaders of its own, and compiling those held the first frame back by 100 ms.
+GLuint MakeMipmappedTexture(const RgbaImage& image) {
+    const GLuint texture =
+        MakeTexture(GL_RGBA8, GL_RGBA, image.width, image.height, image.pixels.data());
+    RgbaImage level = image;
+    for (GLint index = 1; level.width > 1 || level.height > 1; ++index) {
+        level = HalfSizeLevel(level);
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.pixels.data());
     }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     return texture;
 }
 
@@ -60,7 +72,7 @@ GlUiPass::GlUiPass(GlProgram program) : program_(std::move(program)) {
     }
     glBindVertexArray(0);
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    white_ = MakeTexture(GL_RGBA8, GL_RGBA, 1, 1, white, false);
+    white_ = MakeTexture(GL_RGBA8, GL_RGBA, 1, 1, white);
 }
 
 GlUiPass::~GlUiPass() {
@@ -74,15 +86,12 @@ void GlUiPass::AddTexture(const RgbaImage& image) {
     const bool usable = image.width > 0 && image.height > 0 &&
                         image.pixels.size() >= static_cast<std::size_t>(image.width) *
                                                    static_cast<std::size_t>(image.height) * 4;
-    textures_.push_back(usable ? MakeTexture(GL_RGBA8, GL_RGBA, image.width, image.height,
-                                             image.pixels.data(), true)
-                               : 0);
+    textures_.push_back(usable ? MakeMipmappedTexture(image) : 0);
 }
 
 void GlUiPass::AddAtlasTexture(const AtlasBitmap& atlas) {
     // No mipmaps: distance fields are resampled linearly and stay sharp when shrunk.
-    textures_.push_back(
-        MakeTexture(GL_R8, GL_RED, atlas.width, atlas.height, atlas.texels.data(), false));
+    textures_.push_back(MakeTexture(GL_R8, GL_RED, atlas.width, atlas.height, atlas.texels.data()));
 }
 
 GLuint GlUiPass::TextureFor(TextureHandle handle) const {
