@@ -17,6 +17,7 @@
 #include "presentation/BriefEffect.hpp"
 #include "presentation/CameraMovement.hpp"
 #include "presentation/Pan.hpp"
+#include "presentation/PopIn.hpp"
 #include "presentation/RunnerEventBindings.hpp"
 #include "presentation/Salut.hpp"
 #include "presentation/SoundController.hpp"
@@ -42,6 +43,7 @@ void RegisterGameComponents() {
     engine::RegisterComponent<player::SwipeDetector>("SwipeDetector");
     engine::RegisterComponent<presentation::Salut>("Salut");
     engine::RegisterComponent<presentation::Pan>("Pan");
+    engine::RegisterComponent<presentation::PopIn>("PopIn");
     engine::RegisterComponent<presentation::Background>("Background");
     engine::RegisterComponent<presentation::SoundController>("SoundController");
     engine::RegisterComponent<presentation::RunnerEventBindings>("RunnerEventBindings");
