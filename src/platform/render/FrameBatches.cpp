@@ -109,20 +109,26 @@ std::vector<const MeshBatch*> FrameBatches::OrderedMeshBatches() const {
 
 void FrameBatches::AddUiRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvBottomLeft,
                              glm::vec2 uvTopRight, glm::vec4 colour, const UiFill& fill,
-                             TextureHandle texture, bool distanceField) {
-    if (uiBatches_.empty() || uiBatches_.back().texture != texture ||
-        uiBatches_.back().distanceField != distanceField) {
-        uiBatches_.push_back({texture, distanceField, uiVertices_.size(), 0});
+                             TextureHandle texture, UiShading shading) {
+    if (uiBatches_.empty()) {
+        uiBatches_.push_back({texture, uiVertices_.size(), 0});
+    } else if (texture.IsValid() && uiBatches_.back().texture != texture) {
+        // A run of flat quads takes on the first texture that follows it.
+        if (uiBatches_.back().texture.IsValid()) {
+            uiBatches_.push_back({texture, uiVertices_.size(), 0});
+        } else {
+            uiBatches_.back().texture = texture;
+        }
     }
     const glm::vec4 fillVector = FillVector(fill);
-    const float field = distanceField ? 1.0f : 0.0f;
+    const auto shadingValue = static_cast<float>(shading);
     auto corner = [&](float u, float v) {
         return UiVertex{glm::mix(min, max, glm::vec2(u, v)),
                         glm::mix(uvBottomLeft, uvTopRight, glm::vec2(u, v)),
                         {u, v},
                         colour,
                         fillVector,
-                        field};
+                        shadingValue};
     };
     const UiVertex a = corner(0, 0);
     const UiVertex b = corner(1, 0);
@@ -147,13 +153,13 @@ void FrameBatches::AddUiQuad(const UiQuad& quad) {
     }
     // Pictures keep their top row at v = 0.
     AddUiRect(quad.rect.position, quad.rect.Max(), {0.0f, 1.0f}, {1.0f, 0.0f}, quad.colour,
-              quad.fill, texture, false);
+              quad.fill, texture, texture.IsValid() ? UiShading::Picture : UiShading::Flat);
 }
 
 void FrameBatches::AddText(const TextLayout& layout, glm::vec4 colour, TextureHandle atlas) {
     for (const PlacedGlyph& glyph : layout.glyphs) {
         AddUiRect(glyph.min, glyph.max, glyph.uvBottomLeft, glyph.uvTopRight, colour, UiFill{},
-                  atlas, true);
+                  atlas, UiShading::DistanceField);
     }
 }
 

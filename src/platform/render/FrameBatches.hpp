@@ -40,14 +40,16 @@ struct UiVertex {
     glm::vec2 uv;
     glm::vec2 local;  // 0..1 across the quad, for fills
     glm::vec4 colour;
-    glm::vec4 fill;       // method, amount, origin, clockwise
-    float distanceField;  // 1 for text, which samples the glyph atlas's distance field
+    glm::vec4 fill;  // method, amount, origin, clockwise
+    float shading;   // one of UiShading
 };
+
+// How a UI triangle takes its colour; flat ones sample nothing, so they join any run.
+enum class UiShading { Picture = 0, DistanceField = 1, Flat = 2 };
 
 // A run of UI triangles that share a texture, drawn in one call.
 struct UiBatch {
-    TextureHandle texture;  // none: flat colour
-    bool distanceField = false;
+    TextureHandle texture;  // none: only flat triangles, any texture will do
     std::size_t firstVertex = 0;
     std::size_t vertexCount = 0;
 };
@@ -60,7 +62,7 @@ struct MeshInfo {
 
 // The CPU half of a frame, shared by every backend so that they group and count alike: meshes
 // grouped by mesh (colour travels per instance), shadow discs, and UI triangles split into
-// batches where the texture changes.
+// batches where the texture changes (flat quads never split one).
 class FrameBatches {
 public:
     explicit FrameBatches(DiagnosticSink sink);
@@ -84,7 +86,7 @@ public:
 
 private:
     void AddUiRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvBottomLeft, glm::vec2 uvTopRight,
-                   glm::vec4 colour, const UiFill& fill, TextureHandle texture, bool distanceField);
+                   glm::vec4 colour, const UiFill& fill, TextureHandle texture, UiShading shading);
 
     DiagnosticSink sink_;
     std::vector<MeshInfo> meshes_;

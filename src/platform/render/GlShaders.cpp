@@ -81,32 +81,32 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec4 aColour;
 layout(location = 4) in vec4 aFill;
-layout(location = 5) in float aDistanceField;
+layout(location = 5) in float aShading;
 uniform vec2 uViewport;
 out vec2 vUv;
 out vec2 vLocal;
 out vec4 vColour;
 out vec4 vFill;
-out float vDistanceField;
+out float vShading;
 void main() {
     vUv = aUv;
     vLocal = aLocal;
     vColour = aColour;
     vFill = aFill;
-    vDistanceField = aDistanceField;
+    vShading = aShading;
     gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 // Fill methods: 0 none, 1 horizontal, 2 vertical, 3 radial. Origins: 0 left, 1 right,
-// 2 bottom, 3 top.
+// 2 bottom, 3 top. Shading: 0 picture, 1 distance-field text, 2 flat colour.
 constexpr std::string_view kUiFragment = R"(
 uniform sampler2D uTexture;
 in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColour;
 in vec4 vFill;
-in float vDistanceField;
+in float vShading;
 layout(location = 0) out vec4 fragColour;
 
 bool Filled(vec2 local, vec4 fill) {
@@ -133,7 +133,9 @@ void main() {
         discard;
     }
     vec4 texel = texture(uTexture, vUv);
-    if (vDistanceField > 0.5) {
+    if (vShading > 1.5) {
+        fragColour = vColour;
+    } else if (vShading > 0.5) {
         float distance = texel.r;
         float edge = max(fwidth(distance) * 0.75, 1e-4);
         float alpha = smoothstep(0.5 - edge, 0.5 + edge, distance);

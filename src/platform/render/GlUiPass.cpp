@@ -63,7 +63,7 @@ GlUiPass::GlUiPass(GlProgram program) : program_(std::move(program)) {
     const Attribute attributes[] = {
         {2, offsetof(UiVertex, position)}, {2, offsetof(UiVertex, uv)},
         {2, offsetof(UiVertex, local)},    {4, offsetof(UiVertex, colour)},
-        {4, offsetof(UiVertex, fill)},     {1, offsetof(UiVertex, distanceField)},
+        {4, offsetof(UiVertex, fill)},     {1, offsetof(UiVertex, shading)},
     };
     for (GLuint i = 0; i < std::size(attributes); ++i) {
         glEnableVertexAttribArray(i);
@@ -95,10 +95,13 @@ void GlUiPass::AddAtlasTexture(const AtlasBitmap& atlas) {
 }
 
 GLuint GlUiPass::TextureFor(TextureHandle handle) const {
-    if (!handle.IsValid() || handle.id > textures_.size() || textures_[handle.id - 1] == 0) {
-        return white_;
+    // Flat runs sample nothing: they bind the atlas (the first texture), so a software driver
+    // builds no shader variant for a texture of their own.
+    if (!handle.IsValid() || handle.id > textures_.size()) {
+        return textures_.empty() ? white_ : textures_.front();
     }
-    return textures_[handle.id - 1];
+    // A picture whose pixels were unusable draws as a flat quad of its colour.
+    return textures_[handle.id - 1] != 0 ? textures_[handle.id - 1] : white_;
 }
 
 void GlUiPass::Draw(const FrameBatches& batches, glm::ivec2 viewport) {

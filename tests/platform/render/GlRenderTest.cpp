@@ -196,9 +196,9 @@ TEST_F(GlRenderTest, DrawsTheKnownScene) {
     EXPECT_GT(whiteInside, static_cast<int>(boxArea * 0.1f));
     EXPECT_EQ(whiteAbove, 0);
 
-    // Three meshes, one shadow, then three UI runs (icon, flat dial, text).
+    // Three meshes, one shadow, then two UI runs (the icon with the flat dial, then text).
     const FrameStats& stats = backend->Stats();
-    EXPECT_EQ(stats.drawCalls, 3 + 1 + 3);
+    EXPECT_EQ(stats.drawCalls, 3 + 1 + 2);
     EXPECT_EQ(stats.shadows, 1);
     EXPECT_EQ(stats.uiQuads, 2 + 7);
 }

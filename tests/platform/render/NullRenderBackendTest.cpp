@@ -49,7 +49,7 @@ TEST_F(NullBackendTest, ThousandsOfBlocksCostOneDrawPerMesh) {
     EXPECT_TRUE(warnings_.empty());
 }
 
-TEST_F(NullBackendTest, UiRunsSplitWhereTheTextureChanges) {
+TEST_F(NullBackendTest, UiRunsSplitWhereTheTextureChangesAndFlatQuadsJoinAnyRun) {
     const TextureHandle icon = backend_.RegisterTexture(RgbaImage{1, 1, {255, 255, 255, 255}});
     Begin();
     const PixelRect rect{{0, 0}, {10, 10}};
@@ -62,8 +62,8 @@ TEST_F(NullBackendTest, UiRunsSplitWhereTheTextureChanges) {
     backend_.EndFrame();
 
     const FrameStats& stats = backend_.Stats();
-    // Flat, icon, text (both labels), flat again.
-    EXPECT_EQ(stats.drawCalls, 4);
+    // The flat quads with the icon after them; both labels with the last flat quad.
+    EXPECT_EQ(stats.drawCalls, 2);
     EXPECT_EQ(stats.uiQuads, 3 + 7 + 2 + 1);
     EXPECT_EQ(stats.triangles, 2u * 13u);
 }
