@@ -29,6 +29,16 @@ Vector3 FromBullet(const btVector3& v) {
 // Bullet needs some thickness to hit a box with a ray; flat tiles get this much.
 constexpr float kMinHalfExtent = 1e-3F;
 
+// Only the runner and the moving obstacles pair with other volumes, a handful at a time. Bullet's
+// default pools (4096 contact manifolds and 4096 pair algorithms) took 4 MB that no level used;
+// past these smaller pools Bullet takes from the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 // The settings that shape a collider in its own space; a change rebuilds its world shape.
 std::array<float, 6> LocalParams(const Collider& collider) {
     const Vector3 c = collider.center;
@@ -111,7 +121,7 @@ struct PhysicsWorld::Impl {
         btCollisionObject object;
     };
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
