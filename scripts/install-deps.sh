@@ -9,7 +9,7 @@ set -euo pipefail
 # libFuzzer targets that the tests run for a few seconds.
 packages=(
     build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
-    libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
+    libsdl2-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
     nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev
     fonts-comfortaa fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev

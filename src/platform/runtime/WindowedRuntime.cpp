@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/audio/MixerAudioBackend.hpp"
+#include "platform/audio/SdlAudioBackend.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/AtlasFile.hpp"
 #include "platform/render/GlRenderBackend.hpp"

@@ -1,23 +1,22 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/audio/AudioBackend.hpp"
 #include "platform/diagnostics/DiagnosticSink.hpp"
 
-struct Mix_Chunk;
-
 namespace engine {
 
-// The sound device through SDL2_mixer; each source is one mixer channel.
-class MixerAudioBackend final : public AudioBackend {
+// The sound device through SDL's own audio callback: clips are converted to the device's format
+// when loaded and mixed by SampleMixer, one voice per source.
+class SdlAudioBackend final : public AudioBackend {
 public:
     // nullptr, with an error naming the reason, when no audio device opens.
-    static std::unique_ptr<MixerAudioBackend> Open(DiagnosticSink sink);
-    ~MixerAudioBackend() override;
-    MixerAudioBackend(const MixerAudioBackend&) = delete;
-    MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
+    static std::unique_ptr<SdlAudioBackend> Open(DiagnosticSink sink);
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
     AudioClipHandle LoadClip(const std::filesystem::path& path) override;
     double Duration(AudioClipHandle clip) const override;
@@ -29,15 +28,18 @@ public:
     void ResumeAll() override;
     void Advance(double seconds) override;
 
+    // What the callback reads: it lives until the device is closed, which may be after this
+    // backend is gone.
+    struct Shared;
+
 private:
-    MixerAudioBackend(DiagnosticSink sink, int frequency, int frameBytes);
+    SdlAudioBackend(DiagnosticSink sink, std::uint32_t device, std::unique_ptr<Shared> shared);
     bool Exists(AudioSourceHandle source, const char* operation) const;
 
     DiagnosticSink sink_;
-    int frequency_;
-    int frameBytes_;
-    std::vector<Mix_Chunk*> clips_;
-    int channels_ = 0;
+    std::uint32_t device_;
+    std::unique_ptr<Shared> shared_;
+    std::uint32_t sources_ = 0;
 };
 
 // The device when one opens, otherwise the silent backend (with a warning).

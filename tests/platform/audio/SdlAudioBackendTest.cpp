@@ -1,4 +1,4 @@
-#include "platform/audio/MixerAudioBackend.hpp"
+#include "platform/audio/SdlAudioBackend.hpp"
 
 #include <cstdlib>
 
@@ -11,19 +11,19 @@ namespace engine {
 namespace {
 
 // The dummy driver plays in real time without a sound card; the tests never wait on it.
-class MixerAudioTest : public testing::Test {
+class DeviceAudioTest : public testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        audio_ = MixerAudioBackend::Open(log_.Sink());
+        audio_ = SdlAudioBackend::Open(log_.Sink());
         ASSERT_NE(audio_, nullptr) << (log_.lines.empty() ? "" : log_.lines.front());
     }
 
     LogRecorder log_;
-    std::unique_ptr<MixerAudioBackend> audio_;
+    std::unique_ptr<SdlAudioBackend> audio_;
 };
 
-TEST_F(MixerAudioTest, PlaysAndStopsAClipOnASource) {
+TEST_F(DeviceAudioTest, PlaysAndStopsAClipOnASource) {
     const AudioClipHandle clip = audio_->LoadClip(SoundsDir() / "win.wav");
     ASSERT_TRUE(clip.IsValid()) << log_.lines.front();
     const AudioSourceHandle source = audio_->CreateSource();
@@ -37,7 +37,7 @@ TEST_F(MixerAudioTest, PlaysAndStopsAClipOnASource) {
     EXPECT_FALSE(audio_->IsPlaying(source));
 }
 
-TEST_F(MixerAudioTest, DurationsAgreeWithTheSilentBackend) {
+TEST_F(DeviceAudioTest, DurationsAgreeWithTheSilentBackend) {
     SilentAudioBackend silent;
     for (const char* name : {"swipe.wav", "pan.wav", "win.wav", "lose.wav"}) {
         const std::filesystem::path path = SoundsDir() / name;
@@ -47,7 +47,7 @@ TEST_F(MixerAudioTest, DurationsAgreeWithTheSilentBackend) {
     }
 }
 
-TEST_F(MixerAudioTest, AMissingFilePlaysSilently) {
+TEST_F(DeviceAudioTest, AMissingFilePlaysSilently) {
     const AudioClipHandle clip = audio_->LoadClip("/nonexistent/pan.wav");
     EXPECT_FALSE(clip.IsValid());
     ASSERT_EQ(log_.lines.size(), 1u);
