@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -25,31 +26,39 @@ struct Recorder {
     }
 };
 
+constexpr int kIconPixels = 256;
+
 class IconTest : public testing::TestWithParam<const char*> {};
 
-TEST_P(IconTest, LoadsAtTheAskedSizeWithAShapeOnATransparentGround) {
+// Every icon the scenes name, as shipped: baked from art/icons by scripts/bake-icons.sh.
+TEST_P(IconTest, LoadsAtFullSizeWithABoldShapeOnATransparentGround) {
     Recorder log;
-    const auto icon = LoadImageFile(AssetsDir() / "icons" / (std::string(GetParam()) + ".svg"),
-                                    log.Sink(), {96, 96});
+    const auto icon =
+        LoadImageFile(AssetsDir() / "icons" / (std::string(GetParam()) + ".png"), log.Sink());
     ASSERT_TRUE(icon.has_value()) << (log.lines.empty() ? "" : log.lines.front());
-    EXPECT_EQ(icon->width, 96);
-    EXPECT_EQ(icon->height, 96);
-    EXPECT_EQ(icon->At(0, 0).a, 0);
-    EXPECT_EQ(icon->At(95, 95).a, 0);
+    EXPECT_TRUE(log.lines.empty());
+    ASSERT_EQ(icon->width, kIconPixels);
+    ASSERT_EQ(icon->height, kIconPixels);
+    constexpr int kLast = kIconPixels - 1;
+    for (const auto& [x, y] : {std::pair{0, 0}, {kLast, 0}, {0, kLast}, {kLast, kLast}}) {
+        EXPECT_EQ(icon->At(x, y).a, 0) << x << ", " << y;
+    }
     int opaque = 0;
-    for (int y = 0; y < 96; ++y) {
-        for (int x = 0; x < 96; ++x) {
+    for (int y = 0; y < kIconPixels; ++y) {
+        for (int x = 0; x < kIconPixels; ++x) {
             opaque += icon->At(x, y).a > 200 ? 1 : 0;
         }
     }
-    // Bold enough to read at this size, without filling the whole square.
-    EXPECT_GT(opaque, 96 * 96 / 8);
-    EXPECT_LT(opaque, 96 * 96 * 3 / 4);
+    // Bold enough to read when drawn small, without filling the whole square.
+    constexpr int kArea = kIconPixels * kIconPixels;
+    EXPECT_GT(opaque, kArea / 8);
+    EXPECT_LT(opaque, kArea * 3 / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllIcons, IconTest,
                          testing::Values("sound-on", "sound-off", "vibration-on", "vibration-off",
-                                         "options", "restart", "menu", "skip", "play", "hand"),
+                                         "options", "restart", "menu", "skip", "play", "hand",
+                                         "ring", "switch-on", "switch-off"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              std::erase(name, '-');
