@@ -1,5 +1,8 @@
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,11 +68,37 @@ INSTANTIATE_TEST_SUITE_P(AllIcons, IconTest,
                              return name;
                          });
 
-TEST(Pictures, AMissingFileIsReportedByPath) {
-    Recorder log;
-    EXPECT_FALSE(LoadImageFile("/nonexistent/icon.svg", log.Sink(), {96, 96}).has_value());
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].rfind("Cannot load the picture /nonexistent/icon.svg", 0), 0u);
+// The game draws a picture that does not load as a flat colour; the log must say which file and
+// what is wrong with it.
+TEST(Pictures, AFileThatIsNotAPictureIsReportedByPathAndReason) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pictures-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ifstream shippedFile(AssetsDir() / "icons" / "play.png", std::ios::binary);
+    const std::string shipped{std::istreambuf_iterator<char>(shippedFile), {}};
+    ASSERT_FALSE(shipped.empty());
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes;  // nullopt: no file
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing.png", std::nullopt, "can't fopen"},
+        {"empty.png", "", "unknown image type"},
+        {"garbage.png", "\x13\x37 these bytes are no picture at all", "unknown image type"},
+        {"cut-short.png", shipped.substr(0, shipped.size() / 2), "outofdata"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path = folder / c.name;
+        if (c.bytes) {
+            std::ofstream(path, std::ios::binary) << *c.bytes;
+        }
+        Recorder log;
+        EXPECT_FALSE(LoadImageFile(path, log.Sink()).has_value()) << c.name;
+        EXPECT_EQ(log.lines, (std::vector<std::string>{"Cannot load the picture " + path.string() +
+                                                       ": " + c.reason}));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Screenshot, WritesTheTopRowFirst) {
