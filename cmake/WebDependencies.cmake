@@ -1,4 +1,4 @@
-# The web build's libraries: SDL2, SDL2_image and Bullet built for WebAssembly by
+# The web build's libraries: SDL2 and Bullet built for WebAssembly by
 # scripts/web.sh into WEB_DEPS_DIR, and the header-only libraries of the desktop build, reached
 # through a folder of links to their Debian packages' headers. The targets carry the desktop
 # build's names, so the game's CMake files link them the same way.
@@ -14,7 +14,6 @@ function(web_library target)
 endfunction()
 
 web_library(SDL2::SDL2 INCLUDES "${web_prefix}/include/SDL2" LIBS "${web_prefix}/lib/libSDL2.a")
-web_library(SDL2_image::SDL2_image LIBS "${web_prefix}/lib/libSDL2_image.a" SDL2::SDL2)
 web_library(PkgConfig::BULLET INCLUDES "${web_prefix}/include/bullet"
     LIBS "${web_prefix}/lib/libBulletCollision.a" "${web_prefix}/lib/libLinearMath.a")
 web_library(glm::glm INCLUDES "${WEB_DEPS_DIR}/include")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game as a WebGL 2 page in build/web/: index.html, game.js, game.wasm and game.data
-# (the packed assets). Everything comes from Debian: emscripten, and the sources of SDL2,
-# SDL2_image and Bullet as Debian source packages, built for WebAssembly once and
-# kept in build/web-deps/. Serve the folder with `python3 -m http.server -d build/web`.
+# (the packed assets). Everything comes from Debian: emscripten, and the sources of SDL2 and
+# Bullet as Debian source packages, built for WebAssembly once and kept in build/web-deps/.
+# Serve the folder with `python3 -m http.server -d build/web`.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps="$root/build/web-deps"
@@ -52,7 +52,7 @@ fetch_sources() {
         -o "Dir::State::Lists=$apt/lists" -o "APT::Sandbox::User=root")
     apt-get "${options[@]}" update -qq
     (cd "$apt/sources" &&
-        apt-get "${options[@]}" source --download-only -qq libsdl2 libsdl2-image bullet)
+        apt-get "${options[@]}" source --download-only -qq libsdl2 bullet)
     touch "$apt/fetched"
 }
 
@@ -86,16 +86,8 @@ build_dep() {
 
 build_deps() {
     unpack sdl2 'libsdl2_*.orig.tar.*'
-    unpack sdl2-image 'libsdl2-image_*.orig.tar.*'
     unpack bullet 'bullet_*.orig.tar.*'
     build_dep sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-    # PNG through the bundled stb_image and SVG through the bundled nanosvg: no codec libraries.
-    build_dep sdl2-image -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
-        -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_JPG=OFF \
-        -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-        -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
-        -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
-        -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
     build_dep bullet -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF -DBUILD_CPU_DEMOS=OFF \
         -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF \
         -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON \

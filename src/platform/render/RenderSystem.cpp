@@ -15,12 +15,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr glm::ivec2 kIconPixels{256, 256};
-
-}  // namespace
-
 RenderSystem::RenderSystem(Engine& engine, RenderBackend& backend, std::filesystem::path iconsDir,
                            std::function<glm::ivec2()> viewport, DiagnosticSink sink)
     : engine_(engine),
@@ -93,12 +87,8 @@ TextureHandle RenderSystem::Picture(const std::string& name) {
     if (const auto found = pictures_.find(name); found != pictures_.end()) {
         return found->second;
     }
-    std::filesystem::path file = iconsDir_ / (name + ".svg");
-    if (!std::filesystem::exists(file)) {
-        file = iconsDir_ / (name + ".png");
-    }
     // A picture that does not load is logged once (by the loader) and drawn as a flat colour.
-    const std::optional<RgbaImage> image = LoadImageFile(file, sink_, kIconPixels);
+    const std::optional<RgbaImage> image = LoadImageFile(iconsDir_ / (name + ".png"), sink_);
     const TextureHandle texture = image ? backend_.RegisterTexture(*image) : TextureHandle{};
     pictures_.emplace(name, texture);
     return texture;

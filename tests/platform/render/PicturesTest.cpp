@@ -1,6 +1,10 @@
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -25,42 +29,76 @@ struct Recorder {
     }
 };
 
+constexpr int kIconPixels = 256;
+
 class IconTest : public testing::TestWithParam<const char*> {};
 
-TEST_P(IconTest, LoadsAtTheAskedSizeWithAShapeOnATransparentGround) {
+// Every icon the scenes name, as shipped: baked from art/icons by scripts/bake-icons.sh.
+TEST_P(IconTest, LoadsAtFullSizeWithABoldShapeOnATransparentGround) {
     Recorder log;
-    const auto icon = LoadImageFile(AssetsDir() / "icons" / (std::string(GetParam()) + ".svg"),
-                                    log.Sink(), {96, 96});
+    const auto icon =
+        LoadImageFile(AssetsDir() / "icons" / (std::string(GetParam()) + ".png"), log.Sink());
     ASSERT_TRUE(icon.has_value()) << (log.lines.empty() ? "" : log.lines.front());
-    EXPECT_EQ(icon->width, 96);
-    EXPECT_EQ(icon->height, 96);
-    EXPECT_EQ(icon->At(0, 0).a, 0);
-    EXPECT_EQ(icon->At(95, 95).a, 0);
+    EXPECT_TRUE(log.lines.empty());
+    ASSERT_EQ(icon->width, kIconPixels);
+    ASSERT_EQ(icon->height, kIconPixels);
+    constexpr int kLast = kIconPixels - 1;
+    for (const auto& [x, y] : {std::pair{0, 0}, {kLast, 0}, {0, kLast}, {kLast, kLast}}) {
+        EXPECT_EQ(icon->At(x, y).a, 0) << x << ", " << y;
+    }
     int opaque = 0;
-    for (int y = 0; y < 96; ++y) {
-        for (int x = 0; x < 96; ++x) {
+    for (int y = 0; y < kIconPixels; ++y) {
+        for (int x = 0; x < kIconPixels; ++x) {
             opaque += icon->At(x, y).a > 200 ? 1 : 0;
         }
     }
-    // Bold enough to read at this size, without filling the whole square.
-    EXPECT_GT(opaque, 96 * 96 / 8);
-    EXPECT_LT(opaque, 96 * 96 * 3 / 4);
+    // Bold enough to read when drawn small, without filling the whole square.
+    constexpr int kArea = kIconPixels * kIconPixels;
+    EXPECT_GT(opaque, kArea / 8);
+    EXPECT_LT(opaque, kArea * 3 / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllIcons, IconTest,
                          testing::Values("sound-on", "sound-off", "vibration-on", "vibration-off",
-                                         "options", "restart", "menu", "skip", "play", "hand"),
+                                         "options", "restart", "menu", "skip", "play", "hand",
+                                         "ring", "switch-on", "switch-off"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              std::erase(name, '-');
                              return name;
                          });
 
-TEST(Pictures, AMissingFileIsReportedByPath) {
-    Recorder log;
-    EXPECT_FALSE(LoadImageFile("/nonexistent/icon.svg", log.Sink(), {96, 96}).has_value());
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].rfind("Cannot load the picture /nonexistent/icon.svg", 0), 0u);
+// The game draws a picture that does not load as a flat colour; the log must say which file and
+// what is wrong with it.
+TEST(Pictures, AFileThatIsNotAPictureIsReportedByPathAndReason) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pictures-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ifstream shippedFile(AssetsDir() / "icons" / "play.png", std::ios::binary);
+    const std::string shipped{std::istreambuf_iterator<char>(shippedFile), {}};
+    ASSERT_FALSE(shipped.empty());
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes;  // nullopt: no file
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing.png", std::nullopt, "can't fopen"},
+        {"empty.png", "", "unknown image type"},
+        {"garbage.png", "\x13\x37 these bytes are no picture at all", "unknown image type"},
+        {"cut-short.png", shipped.substr(0, shipped.size() / 2), "outofdata"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path = folder / c.name;
+        if (c.bytes) {
+            std::ofstream(path, std::ios::binary) << *c.bytes;
+        }
+        Recorder log;
+        EXPECT_FALSE(LoadImageFile(path, log.Sink()).has_value()) << c.name;
+        EXPECT_EQ(log.lines, (std::vector<std::string>{"Cannot load the picture " + path.string() +
+                                                       ": " + c.reason}));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Screenshot, WritesTheTopRowFirst) {
