@@ -1,6 +1,13 @@
 # Every third-party library comes from Debian's packages (scripts/install-deps.sh).
 # They are imported targets, so CMake passes their headers as SYSTEM includes and our warning
 # flags never apply to them.
+
+# stb_image and stb_image_write, compiled in from Debian's headers (StbImplementation.cpp).
+function(add_stb_image include_dirs)
+    add_library(stb_image STATIC ${PROJECT_SOURCE_DIR}/src/platform/render/StbImplementation.cpp)
+    target_include_directories(stb_image SYSTEM PUBLIC ${include_dirs})
+endfunction()
+
 if(EMSCRIPTEN)
     include(WebDependencies)
     return()
@@ -16,5 +23,6 @@ find_package(Freetype REQUIRED)
 find_package(cereal REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
-pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(STB REQUIRED stb)
+add_stb_image("${STB_INCLUDE_DIRS}")
 

@@ -19,10 +19,7 @@ web_library(PkgConfig::BULLET INCLUDES "${web_prefix}/include/bullet"
 web_library(glm::glm INCLUDES "${WEB_DEPS_DIR}/include")
 web_library(nlohmann_json::nlohmann_json INCLUDES "${WEB_DEPS_DIR}/include")
 web_library(cereal::cereal INCLUDES "${WEB_DEPS_DIR}/include")
-# Debian's stb ships its implementation as a shared library; here it is compiled in.
-add_library(web_stb STATIC ${PROJECT_SOURCE_DIR}/src/platform/render/StbImplementationWeb.cpp)
-target_include_directories(web_stb SYSTEM PUBLIC "${WEB_DEPS_DIR}/include/stb")
-add_library(PkgConfig::STB ALIAS web_stb)
+add_stb_image("${WEB_DEPS_DIR}/include/stb")
 
 # Exceptions are caught (the scene loader catches JSON errors) through emscripten's JavaScript
 # exception support, not native WebAssembly exceptions: with native ones the browser loop's
