@@ -2,6 +2,7 @@
 // a 256 x 256 PNG of the same name in PNG_FOLDER (assets/icons). With --check nothing is
 // written; it fails unless every PNG is what its SVG bakes to now.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -30,10 +31,32 @@ std::vector<std::filesystem::path> SvgFiles(const std::filesystem::path& folder)
     return files;
 }
 
+bool IsGrey(const engine::RgbaImage& icon) {
+    for (std::size_t i = 0; i + 3 < icon.pixels.size(); i += 4) {
+        if (icon.pixels[i] != icon.pixels[i + 1] || icon.pixels[i] != icon.pixels[i + 2]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Icons drawn in shades of grey (tinted by the UI) are written as grey and alpha: half the
+// bytes to compress, and the game's loader widens them back to the same RGBA.
 bool Write(const engine::RgbaImage& icon, const std::filesystem::path& png,
            const engine::DiagnosticSink& sink) {
-    if (stbi_write_png(png.c_str(), icon.width, icon.height, 4, icon.pixels.data(),
-                       icon.width * 4) == 0) {
+    std::vector<std::uint8_t> texels;
+    int channels = 4;
+    if (IsGrey(icon)) {
+        channels = 2;
+        for (std::size_t i = 0; i + 3 < icon.pixels.size(); i += 4) {
+            texels.push_back(icon.pixels[i]);
+            texels.push_back(icon.pixels[i + 3]);
+        }
+    } else {
+        texels = icon.pixels;
+    }
+    if (stbi_write_png(png.c_str(), icon.width, icon.height, channels, texels.data(),
+                       icon.width * channels) == 0) {
         sink(engine::DiagnosticLevel::Error, "Cannot write " + png.string());
         return false;
     }
