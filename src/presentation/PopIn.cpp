@@ -2,19 +2,10 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/MathUtil.hpp"
 #include "platform/core/Transform.hpp"
 
 namespace presentation {
-namespace {
-
-// Past 1 a little before settling: reads as a pop rather than a slide.
-float EaseOutBack(float t) {
-    constexpr float kOvershoot = 1.70158F;
-    const float u = t - 1.0F;
-    return 1.0F + (kOvershoot + 1.0F) * u * u * u + kOvershoot * u * u;
-}
-
-}  // namespace
 
 void PopIn::Reflect(engine::TypeBuilder<PopIn>& type) {
     type.Field("seconds", &PopIn::seconds, engine::AtLeast(0));
@@ -42,7 +33,7 @@ engine::Sequence PopIn::Grow() {
     hidden_.clear();
     float elapsed = 0.0F;
     while (elapsed < seconds) {
-        transform().SetLocalScale(fullScale_ * EaseOutBack(elapsed / seconds));
+        transform().SetLocalScale(fullScale_ * engine::EaseOutBack(elapsed / seconds));
         co_await engine::NextFrame();
         elapsed += engine().time().DeltaTime();
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.hpp"
+#include "platform/core/MathUtil.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/ui/Button.hpp"
 #include "session/ScenesSharedInfo.hpp"
@@ -13,13 +14,6 @@ namespace ui {
 namespace {
 
 constexpr float kPopSeconds = 0.45F;
-
-// 0 to 1 with a small overshoot near the end.
-float EaseOutBack(float t) {
-    constexpr float kBack = 1.70158F;
-    const float u = t - 1.0F;
-    return 1.0F + (kBack + 1.0F) * u * u * u + kBack * u * u;
-}
 
 }  // namespace
 
@@ -70,7 +64,7 @@ void WinScreen::TapToContinue() {
 engine::Sequence WinScreen::PopIn(engine::Ref<engine::GameObject> banner) {
     for (float elapsed = 0.0F; elapsed < kPopSeconds && banner;
          elapsed += engine().time().DeltaTime()) {
-        const float scale = EaseOutBack(std::clamp(elapsed / kPopSeconds, 0.0F, 1.0F));
+        const float scale = engine::EaseOutBack(std::clamp(elapsed / kPopSeconds, 0.0F, 1.0F));
         banner->transform().SetLocalScale({scale, scale, 1.0F});
         co_await engine::NextFrame{};
     }

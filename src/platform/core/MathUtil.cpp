@@ -19,6 +19,12 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDist
     return current + delta / distance * maxDistanceDelta;
 }
 
+float EaseOutBack(float t) {
+    constexpr float kOvershoot = 1.70158F;
+    const float u = t - 1.0F;
+    return 1.0F + (kOvershoot + 1.0F) * u * u * u + kOvershoot * u * u;
+}
+
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) {
         return target;

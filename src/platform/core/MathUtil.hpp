@@ -23,6 +23,8 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDist
 float MoveTowards(float current, float target, float maxDelta);
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);  // t clamped to [0, 1]
 float Lerp(float a, float b, float t);                      // t clamped to [0, 1]
+// 0 at t = 0 and 1 at t = 1, past 1 a little before settling: reads as a pop, not a slide.
+float EaseOutBack(float t);
 
 // Rotations. Euler angles are in degrees and applied z first, then x, then y (y is up), so a
 // yaw of psi turns the local x axis to (cos psi, 0, -sin psi).
