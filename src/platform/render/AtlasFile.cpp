@@ -19,9 +19,26 @@ nlohmann::json GlyphToJson(const GlyphMetrics& glyph) {
             glyph.uvBottomLeft.y, glyph.uvTopRight.x, glyph.uvTopRight.y};
 }
 
-GlyphMetrics GlyphFromJson(const nlohmann::json& in) {
-    const auto at = [&](std::size_t i) { return in.at(i).get<float>(); };
+// The nine numbers of a glyph's metrics, from `first` on in `in`.
+GlyphMetrics GlyphFromJson(const nlohmann::json& in, std::size_t first = 0) {
+    const auto at = [&](std::size_t i) { return in.at(first + i).get<float>(); };
     return GlyphMetrics{at(0), {at(1), at(2)}, {at(3), at(4)}, {at(5), at(6)}, {at(7), at(8)}};
+}
+
+char32_t CodePointFromJson(const nlohmann::json& in) {
+    if (!in.is_number_unsigned() || in.get<std::uint64_t>() > 0x10FFFF) {
+        throw std::runtime_error("code point " + in.dump() + " is not a Unicode code point");
+    }
+    return static_cast<char32_t>(in.get<std::uint32_t>());
+}
+
+// Text is scaled by the bake size and its edges by the distance range: neither may be 0.
+float PositiveFromJson(const nlohmann::json& in, const char* key) {
+    const float value = in.at(key).get<float>();
+    if (!(value > 0.0F)) {
+        throw std::runtime_error(std::string(key) + " " + in.at(key).dump() + " is not positive");
+    }
+    return value;
 }
 
 }  // namespace
@@ -89,20 +106,17 @@ std::optional<GlyphAtlas> LoadAtlas(const std::filesystem::path& png,
         if (!file || in.is_discarded()) {
             throw std::runtime_error("missing or not JSON");
         }
-        FontLineMetrics line{in.at("bakePixelSize").get<float>(), in.at("ascender").get<float>(),
+        FontLineMetrics line{PositiveFromJson(in, "bakePixelSize"), in.at("ascender").get<float>(),
                              in.at("descender").get<float>(), in.at("lineHeight").get<float>(),
-                             in.at("distanceRange").get<float>()};
+                             PositiveFromJson(in, "distanceRange")};
         std::unordered_map<char32_t, GlyphMetrics> glyphs;
         for (const nlohmann::json& entry : in.at("glyphs")) {
-            const nlohmann::json metrics(entry.begin() + 1, entry.end());
-            glyphs.emplace(static_cast<char32_t>(entry.at(0).get<std::uint32_t>()),
-                           GlyphFromJson(metrics));
+            glyphs.emplace(CodePointFromJson(entry.at(0)), GlyphFromJson(entry, 1));
         }
         std::unordered_map<std::uint64_t, float> kerning;
         for (const nlohmann::json& pair : in.at("kerning")) {
             kerning.emplace(
-                GlyphAtlas::PairKey(static_cast<char32_t>(pair.at(0).get<std::uint32_t>()),
-                                    static_cast<char32_t>(pair.at(1).get<std::uint32_t>())),
+                GlyphAtlas::PairKey(CodePointFromJson(pair.at(0)), CodePointFromJson(pair.at(1))),
                 pair.at(2).get<float>());
         }
         return GlyphAtlas(line, std::move(glyphs), GlyphFromJson(in.at("placeholder")),

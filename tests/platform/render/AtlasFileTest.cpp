@@ -70,6 +70,16 @@ TEST(AtlasFile, UnreadableFilesAreReportedByName) {
         {R"({"bakePixelSize": 48, "ascender": 1, "descender": 1, "lineHeight": 1,
              "distanceRange": 8, "glyphs": [[65, 1]], "kerning": [], "placeholder": []})",
          "array index"},
+        {R"({"bakePixelSize": 48, "ascender": 1, "descender": 1, "lineHeight": 1,
+             "distanceRange": 8, "glyphs": [[]], "kerning": [], "placeholder": []})",
+         "array index"},
+        {R"({"bakePixelSize": 48, "ascender": 1, "descender": 1, "lineHeight": 1,
+             "distanceRange": 8, "glyphs": [[-1, 1, 2, 3, 4, 5, 6, 7, 8, 9]], "kerning": [],
+             "placeholder": []})",
+         "code point -1 is not a Unicode code point"},
+        {R"({"bakePixelSize": 0, "ascender": 1, "descender": 1, "lineHeight": 1,
+             "distanceRange": 8, "glyphs": [], "kerning": [], "placeholder": []})",
+         "bakePixelSize 0 is not positive"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(folder / "atlas.json");
