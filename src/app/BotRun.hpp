@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "app/AutoplayCommand.hpp"
+#include "autoplay/Bot.hpp"
+#include "platform/runtime/CommandLine.hpp"
+#include "platform/runtime/HeadlessRuntime.hpp"
+#include "platform/services/Prefs.hpp"
+
+// A bot's run starts where it was told, on a store of its own, so it never changes a player's
+// progress; its replay in a window starts the same way.
+inline engine::RuntimeConfig BotConfig(engine::RuntimeConfig config) {
+    config.dataDir.reset();
+    return config;
+}
+
+// Puts the player's progress on the level the bot was asked for, starts the scene (the level
+// unless one was named) and sets the session on the asked stage.
+template <class Runtime>
+bool StartBotRun(Runtime& runtime, const engine::RunOptions& options, const AutoplayRequest& bot) {
+    if (bot.level) {
+        runtime.core().prefs().SetInt("Level", *bot.level);
+    }
+    if (!runtime.Start(options.scene.empty() ? "level" : options.scene)) {
+        return false;
+    }
+    autoplay::PrepareSession(*bot.play, bot.stage);
+    return true;
+}
+
+// The bot plays the stage, its trials side by side on every core, then the win screen shows for
+// a moment.
+void PlayWithBot(engine::HeadlessRuntime& runtime, autoplay::Mode mode);
+
+// A bot cannot try futures in a window (the GL context cannot be forked), so it plays the stage
+// headless first, in a child started before any window exists, and the window replays that run
+// through the same input path. The plan is the recording of that run.
+std::optional<std::filesystem::path> PlanBotRun(const engine::RunOptions& options,
+                                                const AutoplayRequest& bot);

@@ -1,0 +1,173 @@
+#include "app/RunModes.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/BotRun.hpp"
+#include "autoplay/Soak.hpp"
+#include "platform/data/SceneDump.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/InputRecording.hpp"
+#include "platform/runtime/AssetsLocation.hpp"
+#include "platform/runtime/HeadlessRuntime.hpp"
+#include "platform/runtime/WindowedRuntime.hpp"
+#include "platform/services/DataFolder.hpp"
+
+namespace {
+
+// --record and --replay, set up before the first scene loads. A replay is read and checked
+// whole first: a broken one is refused with one line and no frame runs. False, with the
+// fault on stderr, when a file cannot be used.
+bool SetUpTape(const engine::RunOptions& options, engine::RuntimeCore& core,
+               std::ofstream& recording) {
+    engine::Input& input = *core.engine().System<engine::Input>();
+    if (options.replay) {
+        std::ifstream in(*options.replay, std::ios::binary);
+        if (!in) {
+            std::cerr << options.replay->string() << ": cannot be read\n";
+            return false;
+        }
+        auto read = engine::ReadRecording(in);
+        if (const auto* fault = std::get_if<engine::RecordingFault>(&read)) {
+            std::cerr << options.replay->string() << ": line " << fault->line << ": " << fault->what
+                      << "\n";
+            return false;
+        }
+        core.tape().Replay(std::move(std::get<std::vector<engine::RecordedFrame>>(read)), input);
+    }
+    if (options.record) {
+        recording.open(*options.record, std::ios::binary | std::ios::trunc);
+        if (!recording) {
+            std::cerr << options.record->string() << ": cannot be written\n";
+            return false;
+        }
+        core.tape().RecordTo(recording);
+    }
+    return true;
+}
+
+int Finish(engine::Engine& engine, const engine::RunOptions& options, std::ofstream& recording) {
+    if (options.dumpScene && !engine::WriteSceneDump(engine, *options.dumpScene)) {
+        return 2;
+    }
+    if (options.record) {
+        recording.flush();
+        if (!recording) {
+            std::cerr << options.record->string() << ": the recording could not be written\n";
+            return 2;
+        }
+    }
+    return engine.Failed() ? 2 : 0;
+}
+
+// Everything the player keeps is on disk by the end of a run: preferences are written at every
+// change, the log and analytics line by line, and closing GL lets the driver save its shaders.
+// Tearing down the scene and the audio device would only keep the player waiting, so the process
+// ends here and the system takes back the rest.
+[[noreturn]] void QuitNow(engine::WindowedRuntime& runtime, int status) {
+    runtime.CloseDisplay();
+    runtime.core().SaveForExit();
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+}  // namespace
+
+engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
+                                 const std::optional<std::filesystem::path>& platformPrefPath) {
+    engine::Log bootLog;
+    engine::RuntimeConfig config;
+    config.assetsDir = options.assetsDir.value_or(engine::DefaultAssetsDir(GAME_ASSETS_DIR));
+    config.dataDir = engine::ResolveDataFolder(options.dataDir, platformPrefPath, bootLog);
+    config.seed = options.seed.value_or(engine::Random::kDefaultSeed);
+    config.fixedDeltaTime = options.fixedDeltaTime;
+    config.offline = options.offline;
+    config.adsReady = options.adsReady;
+    if (options.editorWindows) {
+        config.platformName = "editor-windows";
+    }
+    return config;
+}
+
+int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot) {
+    engine::RuntimeConfig config = CoreConfig(options, std::nullopt);
+    engine::HeadlessRuntime runtime(bot.play ? BotConfig(config) : config);
+    std::ofstream recording;
+    if (!SetUpTape(options, runtime.core(), recording)) {
+        return 2;
+    }
+    if (bot.play) {
+        // The bot plays on the screen its run will be watched on, so a replay of it in a window
+        // lays out the screens as they were played.
+        runtime.engine().System<engine::Input>()->SetScreenSize(
+            {options.windowWidth, options.windowHeight});
+        if (!StartBotRun(runtime, options, bot)) {
+            return 2;
+        }
+        PlayWithBot(runtime, *bot.play);
+        return Finish(runtime.engine(), options, recording);
+    }
+    if (!runtime.Start(options.scene)) {
+        return 2;
+    }
+    // Without --frames the run goes on until the game fails or a replay ends.
+    runtime.Run(options.frames.value_or(std::numeric_limits<std::int64_t>::max()));
+    return Finish(runtime.engine(), options, recording);
+}
+
+int RunSoak(const engine::RunOptions& options, const AutoplayRequest& bot) {
+    engine::HeadlessRuntime runtime(CoreConfig(options, std::nullopt));
+    autoplay::SoakSettings settings;
+    settings.stages = *bot.soakStages;
+    settings.mode = bot.play.value_or(autoplay::Mode::Swipe);
+    settings.seed = options.seed.value_or(1);
+    const autoplay::SoakFigures figures =
+        autoplay::RunSoak(runtime, settings, autoplay::SoakSearch(), std::cout);
+    std::cout << nlohmann::json(figures).dump() << std::endl;
+    return figures.failure.empty() ? 0 : 1;
+}
+
+int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::time_point launched,
+                const AutoplayRequest& bot, const std::optional<std::filesystem::path>& readOnce) {
+    engine::WindowedConfig config;
+    config.launched = launched;
+    config.core = CoreConfig(options, engine::WindowedRuntime::PlatformPrefPath());
+    if (bot.play) {
+        config.core = BotConfig(config.core);
+    }
+    config.windowSize = {options.windowWidth, options.windowHeight};
+    config.vsync = options.vsync;
+    // On the heap: where the browser drives the loop, Run() returns to the page through main()'s
+    // stack, which later calls reuse, while the runtime lives on.
+    const auto runtime = std::make_unique<engine::WindowedRuntime>(config);
+    std::ofstream recording;
+    const bool taped = SetUpTape(options, runtime->core(), recording);
+    if (readOnce) {
+        std::filesystem::remove(*readOnce);
+    }
+    if (!taped) {
+        return 2;
+    }
+    if (bot.play ? !StartBotRun(*runtime, options, bot) : !runtime->Start(options.scene)) {
+        return 2;
+    }
+    runtime->Run(options.frames);
+    if (runtime->Failed()) {
+        return 2;
+    }
+    if (options.screenshot && !runtime->SaveScreenshot(*options.screenshot)) {
+        return 2;
+    }
+    if (options.stats) {
+        std::cout << runtime->Figures().Summary() << "\n";
+    }
+    QuitNow(*runtime, Finish(runtime->engine(), options, recording));
+}

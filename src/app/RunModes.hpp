@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include "app/AutoplayCommand.hpp"
+#include "platform/runtime/CommandLine.hpp"
+#include "platform/runtime/RuntimeCore.hpp"
+
+// The game's ways to run, each returning the process's exit status.
+
+// The runtime settings the command line asks for, with the data folder resolved (the platform's
+// own folder when the command line names none).
+engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
+                                 const std::optional<std::filesystem::path>& platformPrefPath);
+
+// Headless: the scene for --frames frames (or until a replay ends), or a bot's stage.
+int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot);
+
+// A long session headless, on the data folder a device would have: one progress line per
+// hundred stages, then the figures as one JSON line.
+int RunSoak(const engine::RunOptions& options, const AutoplayRequest& bot);
+
+// In a window. `readOnce` is a replay file that goes as soon as it has been read.
+int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::time_point launched,
+                const AutoplayRequest& bot,
+                const std::optional<std::filesystem::path>& readOnce = std::nullopt);
