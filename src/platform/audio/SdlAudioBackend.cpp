@@ -88,18 +88,22 @@ std::optional<SampleMixer::Clip> ReadClip(const std::filesystem::path& path) {
         SDL_FreeWAV(buffer);
         return std::nullopt;
     }
-    std::vector<Uint8> bytes(static_cast<std::size_t>(length) *
-                             static_cast<std::size_t>(std::max(convert.len_mult, 1)));
-    std::copy(buffer, buffer + length, bytes.begin());
+    // Converted in place, in a buffer with the room the conversion needs.
+    const std::size_t room =
+        static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(convert.len_mult, 1));
+    SampleMixer::Clip clip((room + 1) / sizeof(std::int16_t));
+    std::memcpy(clip.data(), buffer, length);
     SDL_FreeWAV(buffer);
-    convert.buf = bytes.data();
-    convert.len = static_cast<int>(length);
-    if (built == 1 && SDL_ConvertAudio(&convert) != 0) {
-        return std::nullopt;
+    std::size_t bytes = length;
+    if (built == 1) {
+        convert.buf = reinterpret_cast<Uint8*>(clip.data());
+        convert.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&convert) != 0) {
+            return std::nullopt;
+        }
+        bytes = static_cast<std::size_t>(convert.len_cvt);
     }
-    const std::size_t converted = built == 1 ? static_cast<std::size_t>(convert.len_cvt) : length;
-    SampleMixer::Clip clip(converted / sizeof(std::int16_t));
-    std::memcpy(clip.data(), bytes.data(), clip.size() * sizeof(std::int16_t));
+    clip.resize(bytes / sizeof(std::int16_t));
     return clip;
 }
 

@@ -31,11 +31,13 @@ GLuint MakeTexture(GLint internalFormat, GLenum format, int width, int height,
 GLuint MakeMipmappedTexture(const RgbaImage& image) {
     const GLuint texture =
         MakeTexture(GL_RGBA8, GL_RGBA, image.width, image.height, image.pixels.data());
-    RgbaImage level = image;
-    for (GLint index = 1; level.width > 1 || level.height > 1; ++index) {
-        level = HalfSizeLevel(level);
+    const RgbaImage* above = &image;
+    RgbaImage level;
+    for (GLint index = 1; above->width > 1 || above->height > 1; ++index) {
+        level = HalfSizeLevel(*above);
         glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, level.pixels.data());
+        above = &level;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     return texture;
