@@ -54,62 +54,69 @@ bool ParseModes(const std::string& text, std::vector<autoplay::Mode>& modes) {
 
 }  // namespace
 
-std::variant<AutoplayRequest, std::string> TakeAutoplaySwitches(std::vector<std::string>& args) {
-    AutoplayRequest request;
+autoplay::SweepRequest AutoplaySwitches::DefaultSweep() {
     autoplay::SweepRequest sweep;
     sweep.levelTo = 200;
     sweep.jobs = autoplay::AllCores();
-    bool sweepSwitches = false;
-    std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        const bool known = name == "--autoplay" || name == "--autoplay-report" ||
-                           name == "--levels" || name == "--stages" || name == "--modes" ||
-                           name == "--level" || name == "--stage" || name == "--soak";
-        if (!known) {
-            rest.push_back(name);
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            return name + " needs a value";
-        }
-        const std::string& value = args[++i];
-        bool good = true;
-        if (name == "--autoplay") {
-            request.play = ParseMode(value);
-            good = request.play.has_value();
-        } else if (name == "--autoplay-report") {
-            sweep.output = value;
-            request.sweep = sweep;
-            good = !value.empty();
-        } else if (name == "--levels") {
-            good = ParseRange(value, sweep.levelFrom, sweep.levelTo);
-            sweepSwitches = true;
-        } else if (name == "--stages") {
-            good = ParseRange(value, sweep.stageFrom, sweep.stageTo);
-            sweepSwitches = true;
-        } else if (name == "--modes") {
-            good = ParseModes(value, sweep.modes);
-            sweepSwitches = true;
-        } else if (name == "--soak") {
-            request.soakStages = ParseNumber(value);
-            good = request.soakStages.has_value();
-        } else if (name == "--level") {
-            request.level = ParseNumber(value);
-            good = request.level.has_value();
-        } else {
-            request.stage = ParseNumber(value);
-            good = request.stage.has_value();
-        }
-        if (!good) {
-            return "bad value for " + name + ": " + value;
-        }
-    }
-    if (request.sweep) {
-        const std::filesystem::path output = request.sweep->output;
-        request.sweep = sweep;
-        request.sweep->output = output;
-    } else if (sweepSwitches) {
+    return sweep;
+}
+
+void AutoplaySwitches::AddTo(engine::SwitchTable& table) {
+    constexpr const char* kCount = "a whole number from 1";
+    constexpr const char* kRange = "A-B or A, whole numbers from 1, A not above B";
+    table.Heading("The bot:");
+    table.Valued("--autoplay", "swipe|hold", "swipe or hold",
+                 "a bot plays the current stage in this mode and prints its result as JSON",
+                 [this](const std::string& v) {
+                     request_.play = ParseMode(v);
+                     return request_.play.has_value();
+                 });
+    table.Valued("--level", "N", kCount, "the level a bot run starts at (with --autoplay)",
+                 [this](const std::string& v) {
+                     request_.level = ParseNumber(v);
+                     return request_.level.has_value();
+                 });
+    table.Valued("--stage", "N", kCount, "the stage a bot run starts at (with --autoplay)",
+                 [this](const std::string& v) {
+                     request_.stage = ParseNumber(v);
+                     return request_.stage.has_value();
+                 });
+    table.Valued("--autoplay-report", "FILE", "a path",
+                 "play every stage of --levels, --stages and --modes headless and write one "
+                 "JSON line per stage to FILE",
+                 [this](const std::string& v) {
+                     report_ = v;
+                     return !v.empty();
+                 });
+    table.Valued("--levels", "A-B", kRange, "the levels a report sweeps (default 1-200)",
+                 [this](const std::string& v) {
+                     sweepSwitches_ = true;
+                     return ParseRange(v, sweep_.levelFrom, sweep_.levelTo);
+                 });
+    table.Valued("--stages", "A-B", kRange, "the stages a report sweeps (default 1-3)",
+                 [this](const std::string& v) {
+                     sweepSwitches_ = true;
+                     return ParseRange(v, sweep_.stageFrom, sweep_.stageTo);
+                 });
+    table.Valued("--modes", "swipe,hold", "swipe, hold or both joined by a comma",
+                 "the modes a report plays (default both)", [this](const std::string& v) {
+                     sweepSwitches_ = true;
+                     return ParseModes(v, sweep_.modes);
+                 });
+    table.Valued("--soak", "N", kCount,
+                 "a long session: the bot plays N stages from the menu, in the --autoplay mode",
+                 [this](const std::string& v) {
+                     request_.soakStages = ParseNumber(v);
+                     return request_.soakStages.has_value();
+                 });
+}
+
+std::variant<AutoplayRequest, std::string> AutoplaySwitches::Request() const {
+    AutoplayRequest request = request_;
+    if (report_) {
+        request.sweep = sweep_;
+        request.sweep->output = *report_;
+    } else if (sweepSwitches_) {
         return "--levels, --stages and --modes need --autoplay-report";
     }
     if ((request.level || request.stage) && !request.play) {
@@ -118,6 +125,5 @@ std::variant<AutoplayRequest, std::string> TakeAutoplaySwitches(std::vector<std:
     if (request.soakStages && (request.sweep || request.level || request.stage)) {
         return "--soak plays from the menu: no --autoplay-report, --level or --stage with it";
     }
-    args = std::move(rest);
     return request;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "autoplay/Sweep.hpp"
+#include "platform/services/SwitchTable.hpp"
 
 // The bot's switches: --autoplay swipe|hold plays the current stage, --autoplay-report FILE
 // sweeps --levels A-B, --stages A-B and --modes swipe,hold; --level and --stage pick where a
@@ -22,6 +23,19 @@ struct AutoplayRequest {
     bool Any() const { return play || sweep || level || stage || soakStages; }
 };
 
-// Takes the bot's switches out of `args`, leaving the game's own; an error message when one is
-// malformed or used without the bot.
-std::variant<AutoplayRequest, std::string> TakeAutoplaySwitches(std::vector<std::string>& args);
+// The bot's switches: added to the game's table, then checked as a whole once it has parsed.
+class AutoplaySwitches {
+public:
+    void AddTo(engine::SwitchTable& table);
+
+    // The request, or a line saying which switches cannot go together.
+    std::variant<AutoplayRequest, std::string> Request() const;
+
+private:
+    AutoplayRequest request_;
+    autoplay::SweepRequest sweep_ = DefaultSweep();
+    std::optional<std::filesystem::path> report_;
+    bool sweepSwitches_ = false;
+
+    static autoplay::SweepRequest DefaultSweep();
+};

@@ -1,35 +1,36 @@
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "app/AutoplayCommand.hpp"
 #include "app/BotRun.hpp"
 #include "app/ComponentRegistration.hpp"
+#include "app/GameCommandLine.hpp"
 #include "app/RunModes.hpp"
 #include "autoplay/Sweep.hpp"
-#include "platform/runtime/CommandLine.hpp"
 
 int main(int argc, char** argv) {
     const auto launched = std::chrono::steady_clock::now();
-    const std::string program = argc > 0 ? argv[0] : "game";
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const auto taken = TakeAutoplaySwitches(args);
-    if (const auto* error = std::get_if<std::string>(&taken)) {
-        std::cerr << program << ": " << *error << "\n";
+    const std::string program =
+        argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string("game");
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const auto parsed = ParseGameCommandLine(args);
+    if (const auto* fault = std::get_if<std::string>(&parsed)) {
+        std::cerr << engine::UsageErrorLine(program, *fault) << "\n";
         return 2;
     }
-    const auto& bot = std::get<AutoplayRequest>(taken);
-    const auto parsed = engine::ParseCommandLine(args);
-    if (const auto* error = std::get_if<engine::CommandLineError>(&parsed)) {
-        std::cerr << program << ": " << error->message << "\n" << engine::Usage(program);
-        return 2;
-    }
-    const auto& options = std::get<engine::RunOptions>(parsed);
-    if (options.help) {
-        std::cout << engine::Usage(program);
+    const GameCommand& command = std::get<GameCommand>(parsed);
+    if (command.help) {
+        std::cout << GameHelp(program);
         return 0;
     }
+    if (command.version) {
+        std::cout << GameVersion(program);
+        return 0;
+    }
+    const engine::RunOptions& options = command.options;
+    const AutoplayRequest& bot = command.bot;
     RegisterGameComponents();
     if (bot.sweep) {
         const bool written =

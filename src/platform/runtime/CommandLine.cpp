@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <map>
 
 namespace engine {
 
@@ -50,132 +48,84 @@ std::optional<float> ParseSeconds(const std::string& text) {
     return value;
 }
 
-}  // namespace
-
-std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
-    RunOptions options;
-    using Setter = std::function<bool(const std::string&)>;
-    // Switches that take a value; the setter answers whether the value was good.
-    const std::map<std::string, Setter> valued = {
-        {"--frames",
-         [&](const std::string& v) {
-             const auto n = ParseNumber<std::int64_t>(v);
-             options.frames = n;
-             return n && *n >= 0;
-         }},
-        {"--scene",
-         [&](const std::string& v) {
-             options.scene = v;
-             return !v.empty();
-         }},
-        {"--seed",
-         [&](const std::string& v) {
-             options.seed = ParseNumber<std::uint64_t>(v);
-             return options.seed.has_value();
-         }},
-        {"--data-dir",
-         [&](const std::string& v) {
-             options.dataDir = v;
-             return !v.empty();
-         }},
-        {"--assets",
-         [&](const std::string& v) {
-             options.assetsDir = v;
-             return !v.empty();
-         }},
-        {"--dump-scene",
-         [&](const std::string& v) {
-             options.dumpScene = v;
-             return !v.empty();
-         }},
-        {"--window",
-         [&](const std::string& v) {
-             return ParseWindowSize(v, options.windowWidth, options.windowHeight);
-         }},
-        {"--screenshot",
-         [&](const std::string& v) {
-             options.screenshot = v;
-             return !v.empty();
-         }},
-        {"--record",
-         [&](const std::string& v) {
-             options.record = v;
-             return !v.empty();
-         }},
-        {"--replay",
-         [&](const std::string& v) {
-             options.replay = v;
-             return !v.empty();
-         }},
-        {"--ads-ready",
-         [&](const std::string& v) {
-             options.adsReady = ParseAdReadiness(v);
-             return options.adsReady.has_value();
-         }},
-        {"--fixed-dt",
-         [&](const std::string& v) {
-             const auto seconds = ParseSeconds(v);
-             options.fixedDeltaTime = seconds.value_or(0.0F);
-             return seconds.has_value();
-         }},
+// A switch whose value is a path; only an empty one is refused here, the file is tried later.
+auto PathInto(std::optional<std::filesystem::path>& target) {
+    return [&target](const std::string& value) {
+        target = value;
+        return !value.empty();
     };
-    const std::map<std::string, std::function<void()>> flags = {
-        {"--headless", [&] { options.headless = true; }},
-        {"--offline", [&] { options.offline = true; }},
-        {"--no-vsync", [&] { options.vsync = false; }},
-        {"--stats", [&] { options.stats = true; }},
-        {"--editor-windows", [&] { options.editorWindows = true; }},
-        {"--help", [&] { options.help = true; }},
-        {"-h", [&] { options.help = true; }},
-    };
-
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (const auto flag = flags.find(arg); flag != flags.end()) {
-            flag->second();
-            continue;
-        }
-        const auto setter = valued.find(arg);
-        if (setter == valued.end()) {
-            return CommandLineError{"unknown switch " + arg};
-        }
-        if (i + 1 >= args.size()) {
-            return CommandLineError{arg + " needs a value"};
-        }
-        const std::string& value = args[++i];
-        if (!setter->second(value)) {
-            return CommandLineError{"bad value for " + arg + ": " + value};
-        }
-    }
-    if (options.headless && options.screenshot) {
-        // A headless run draws nothing, so the picture asked for could never be written.
-        return CommandLineError{"--screenshot needs a window; it cannot go with --headless"};
-    }
-    return options;
 }
 
-std::string Usage(const std::string& program) {
-    return "usage: " + program +
-           " [switches]\n"
-           "  --headless          run without a window, GL or audio device\n"
-           "  --frames N          stop after N frames\n"
-           "  --scene NAME|INDEX  start in this scene (the menu scene loads first)\n"
-           "  --seed N            seed the random generator\n"
-           "  --data-dir DIR      where preferences, the log and events are kept\n"
-           "  --assets DIR        the game's assets folder\n"
-           "  --dump-scene FILE   write every object as JSON when the run stops\n"
-           "  --fixed-dt S        frame delta of a headless run (default 1/60 s)\n"
-           "  --offline           report no network connection\n"
-           "  --record FILE       write every frame's input to FILE as JSON lines\n"
-           "  --replay FILE       play a recording instead of the devices, with its frame\n"
-           "                      deltas; the run stops where the recording ends\n"
-           "  --ads-ready WHICH   none|interstitial|rewarded|all: the ads that are ready\n"
-           "  --window WxH        window size in screen units (default 540x960)\n"
-           "  --no-vsync          draw frames as fast as possible (for measuring)\n"
-           "  --screenshot FILE   write a PNG of the last frame when the run stops\n"
-           "  --stats             print frame times, draw calls and triangles on exit\n"
-           "  --editor-windows    run as the editor on Windows would (platform name)\n"
-           "  --help              show this text\n";
+constexpr const char* kPath = "a path";
+
+}  // namespace
+
+void AddRunSwitches(SwitchTable& table, RunOptions& options) {
+    table.Heading("Running:");
+    table.Flag("--headless", "run without a window, GL or audio device; fixed frame delta",
+               [&] { options.headless = true; });
+    table.Valued("--frames", "N", "a whole number, 0 or more", "stop after N frames",
+                 [&](const std::string& v) {
+                     options.frames = ParseNumber<std::int64_t>(v);
+                     return options.frames && *options.frames >= 0;
+                 });
+    table.Valued("--scene", "NAME|INDEX", "a scene name or build index",
+                 "start in this scene (the menu scene loads first)", [&](const std::string& v) {
+                     options.scene = v;
+                     return !v.empty();
+                 });
+    table.Valued("--seed", "N", "a whole number, 0 or more", "seed the random generator",
+                 [&](const std::string& v) {
+                     options.seed = ParseNumber<std::uint64_t>(v);
+                     return options.seed.has_value();
+                 });
+    table.Valued("--data-dir", "DIR", kPath,
+                 "where the preferences, the log and the events are kept",
+                 PathInto(options.dataDir));
+    table.Valued("--assets", "DIR", kPath, "the game's assets folder", PathInto(options.assetsDir));
+    table.Valued("--fixed-dt", "S", "seconds above 0, at most 1",
+                 "frame delta of a headless run (default 1/60 s)", [&](const std::string& v) {
+                     const auto seconds = ParseSeconds(v);
+                     options.fixedDeltaTime = seconds.value_or(0.0F);
+                     return seconds.has_value();
+                 });
+    table.Flag("--offline", "report no network connection", [&] { options.offline = true; });
+    table.Valued("--ads-ready", "WHICH", "none, interstitial, rewarded or all",
+                 "none|interstitial|rewarded|all: the full-screen ads that are ready",
+                 [&](const std::string& v) {
+                     options.adsReady = ParseAdReadiness(v);
+                     return options.adsReady.has_value();
+                 });
+    table.Heading("Recording and checking:");
+    table.Valued("--record", "FILE", kPath, "write every frame's input to FILE as JSON lines",
+                 PathInto(options.record));
+    table.Valued("--replay", "FILE", kPath,
+                 "play a recording instead of the devices, with its frame deltas; the run stops "
+                 "where the recording ends",
+                 PathInto(options.replay));
+    table.Valued("--dump-scene", "FILE", kPath, "write every object as JSON when the run stops",
+                 PathInto(options.dumpScene));
+    table.Heading("Window:");
+    table.Valued("--window", "WxH", "WIDTHxHEIGHT, each from 64 to 8192",
+                 "window size in screen units (default 540x960)", [&](const std::string& v) {
+                     return ParseWindowSize(v, options.windowWidth, options.windowHeight);
+                 });
+    table.Flag("--no-vsync", "draw frames as fast as possible (for measuring)",
+               [&] { options.vsync = false; });
+    table.Valued("--screenshot", "FILE", kPath, "write a PNG of the last frame when the run stops",
+                 PathInto(options.screenshot));
+    table.Flag("--stats", "print frame times, draw calls and triangles on exit",
+               [&] { options.stats = true; });
+    table.Flag("--editor-windows", "run as the editor on Windows would (platform name)",
+               [&] { options.editorWindows = true; });
+}
+
+std::optional<std::string> CheckRunOptions(const RunOptions& options) {
+    if (options.headless && options.screenshot) {
+        // A headless run draws nothing, so the picture asked for could never be written.
+        return "--screenshot needs a window; it cannot go with --headless";
+    }
+    return std::nullopt;
 }
 
 }  // namespace engine

@@ -4,10 +4,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <variant>
-#include <vector>
 
 #include "platform/services/SimulatedAdsService.hpp"
+#include "platform/services/SwitchTable.hpp"
 
 namespace engine {
 
@@ -25,7 +24,6 @@ struct RunOptions {
     std::optional<std::filesystem::path> record;  // every frame's input, as JSON lines
     std::optional<std::filesystem::path> replay;  // a recording fed back instead of the devices
     std::optional<AdReadiness> adsReady;          // which ads the embedded provider has ready
-    bool help = false;
     // Windowed runs only.
     int windowWidth = 540;
     int windowHeight = 960;
@@ -35,11 +33,10 @@ struct RunOptions {
     bool editorWindows = false;                       // report the platform "editor-windows"
 };
 
-struct CommandLineError {
-    std::string message;
-};
+// Adds the runtime's switches to `table`; parsing the table fills `options`, which must outlive it.
+void AddRunSwitches(SwitchTable& table, RunOptions& options);
 
-std::variant<RunOptions, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
-std::string Usage(const std::string& program);
+// Switches that are good one by one but cannot go together, as one line.
+std::optional<std::string> CheckRunOptions(const RunOptions& options);
 
 }  // namespace engine

@@ -1,0 +1,47 @@
+#include "app/GameCommandLine.hpp"
+
+engine::SwitchTable GameSwitches(GameCommand& command, AutoplaySwitches& bot) {
+    engine::SwitchTable table;
+    engine::AddRunSwitches(table, command.options);
+    bot.AddTo(table);
+    table.Heading("About:");
+    table.Flag(
+        "--help", "show this text", [&command] { command.help = true; }, "-h");
+    table.Flag("--version", "show the game's version", [&command] { command.version = true; });
+    return table;
+}
+
+std::variant<GameCommand, std::string> ParseGameCommandLine(const std::vector<std::string>& args) {
+    GameCommand command;
+    AutoplaySwitches bot;
+    const engine::SwitchTable table = GameSwitches(command, bot);
+    if (const auto fault = table.Parse(args)) {
+        return *fault;
+    }
+    if (command.help || command.version) {
+        return command;
+    }
+    if (const auto clash = engine::CheckRunOptions(command.options)) {
+        return *clash;
+    }
+    auto request = bot.Request();
+    if (const auto* clash = std::get_if<std::string>(&request)) {
+        return *clash;
+    }
+    command.bot = std::get<AutoplayRequest>(request);
+    return command;
+}
+
+std::string GameHelp(const std::string& program) {
+    GameCommand command;
+    AutoplaySwitches bot;
+    return "usage: " + program +
+           " [switches]\n"
+           "Pan Dash: a runner rolls along a road of blocks into the frying pan.\n"
+           "Without switches the game opens its window on the menu.\n" +
+           GameSwitches(command, bot).Help();
+}
+
+std::string GameVersion(const std::string& program) {
+    return program + " " GAME_VERSION "\n";
+}
