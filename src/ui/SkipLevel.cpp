@@ -44,6 +44,13 @@ void SkipLevel::Start() {
 }
 
 void SkipLevel::LevelSkip() {
+    // The stage load waits out the rewarded video and the load delay; until the next stage's
+    // button replaces this one, a second press would finish the next stage too.
+    if (skipped_) {
+        return;
+    }
+    skipped_ = true;
+    SetShown(false);
     engine().analytics().DesignEvent("ClickOnSkipLevel");
     StartRewardedVideo(engine());
     if (ScenesSharedInfo* session = ScenesSharedInfo::instance.Get()) {

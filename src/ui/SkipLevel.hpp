@@ -11,7 +11,8 @@ namespace ui {
 // The skip button of the level's interface, shown after enough losses while the device is
 // online: a rewarded advertisement, and the stage counts as finished. With a positive
 // levelToLoad it is a jump-to-level button instead, which restarts progress at that level.
-// Either way it goes at the first finish or death of the visit.
+// Either way it goes at the first finish or death of the visit, and a skip goes at its own
+// press: one press skips one stage, however quickly a second tap follows.
 class SkipLevel : public engine::Component {
 public:
     int levelToLoad = 0;
@@ -30,6 +31,7 @@ private:
     engine::Ref<player::PlayerMovement> player_;
     engine::EventToken finished_;
     engine::EventToken died_;
+    bool skipped_ = false;
 };
 
 }  // namespace ui

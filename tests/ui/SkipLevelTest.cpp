@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "LevelFixture.hpp"
+#include "PlayedLevel.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/SimulatedAdsService.hpp"
 #include "platform/ui/Button.hpp"
@@ -86,6 +87,35 @@ TEST_F(Skipping, ASkipWithNoAdReadyStillFinishesTheStage) {
     EXPECT_EQ(game->prefs().GetInt("Stage", 0), 2);
     EXPECT_TRUE(game->StepUntil([&] { return !first; }, 120));
 }
+
+class SkipDoubleTap : public Skipping, public ::testing::WithParamInterface<bool> {};
+
+// A quick second tap, and a tap once the rewarded video is closed, skip nothing more: the stage
+// after the next one is never reached from one press.
+TEST_P(SkipDoubleTap, SkipsOneStage) {
+    const bool rewardedReady = GetParam();
+    LoadWithSkip(true, true);
+    game->SetAdsReady(true, rewardedReady);
+    ASSERT_TRUE(Visible());
+    const auto scene = testing_support::CurrentLevelScene(*game);
+    const glm::vec2 at = testing_support::CentreOf(*game, kSkip);
+    testing_support::Tap(*game, at);
+    testing_support::Tap(*game, at);
+    EXPECT_FALSE(Visible());
+    if (rewardedReady) {
+        ASSERT_EQ(game->ads().Showing(), engine::FullScreenAd::Rewarded);
+        game->ads().Close();
+        testing_support::Tap(*game, at);
+    }
+    EXPECT_EQ(Clicks(), 1);
+    EXPECT_EQ(Session().stageNumber, 2);
+    ASSERT_TRUE(testing_support::AwaitReplacement(*game, scene));
+    EXPECT_EQ(Session().stageNumber, 2);
+    EXPECT_EQ(game->prefs().GetInt("Stage", 0), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(RewardedVideo, SkipDoubleTap, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Ready" : "NotReady"; });
 
 INSTANTIATE_TEST_SUITE_P(Visits, SkipVisit,
                          ::testing::Values(Visit{true, true, true}, Visit{true, false, false},
