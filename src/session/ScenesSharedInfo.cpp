@@ -66,6 +66,7 @@ void ScenesSharedInfo::FirstGame() {
     obstacleTypes.emplace(size);
     stageNumber = 1;
     deathCount = 0;
+    levelDeathCount = 0;
     startTime = static_cast<float>(engine().time().GameTime());
     lastLevelColorChanged = prefs.GetInt("Level", 0);
     firstLevelInTheSession = lastLevelColorChanged;
@@ -145,7 +146,7 @@ void ScenesSharedInfo::Finish(bool skipped) {
         const int completed = prefs.GetInt("Level", 0);
         const std::string digits = NumberWithZeros(completed, 4);
         engine::Analytics& analytics = engine().analytics();
-        analytics.ProgressionEvent(engine::ProgressionStatus::Complete, digits, deathCount);
+        analytics.ProgressionEvent(engine::ProgressionStatus::Complete, digits, levelDeathCount);
         analytics.DesignEvent("timeOn" + digits, Now() - startTime);
         prefs.SetInt("Level", completed + 1);
         // A skipped level shows no interstitial and keeps the pacing base where it was.
@@ -156,6 +157,7 @@ void ScenesSharedInfo::Finish(bool skipped) {
         }
         ClearLevelInfo();
         levelLoaded = false;
+        levelDeathCount = 0;
     }
     if (Slot<int>(turns, nullptr) == nullptr) {
         levelLoaded = false;
@@ -184,13 +186,15 @@ void ScenesSharedInfo::Death() {
 
 void ScenesSharedInfo::AddDeath() {
     ++deathCount;
+    ++levelDeathCount;
     if (deathCount == losesToSkipLevel) {
         skip = true;
     }
 }
 
+// A restart or a load since the death has a live runner on screen: no lose screen over it.
 void ScenesSharedInfo::ActivateLoseScreen() {
-    if (loseScreen) {
+    if (dead && loseScreen) {
         loseScreen->ShowLoseScreen();
     }
 }
@@ -221,6 +225,7 @@ void ScenesSharedInfo::ResetAllProgress(int level) {
     skip = false;
     engine().prefs().SetInt("Level", level);
     deathCount = 0;
+    levelDeathCount = 0;
     losesInTheRow = 0;
     StartSequence(WaitForLevelLoading(timeToLoadNextLevel));
     levelLoaded = false;
@@ -238,12 +243,15 @@ void ScenesSharedInfo::LoadNextLevel() {
 }
 
 void ScenesSharedInfo::LoadMenu() {
+    CancelInvoke("ActivateLoseScreen");
     engine().LoadScene(menuSceneNumber);
     StartSequence(WaitForMenuLoading());
 }
 
 engine::Sequence ScenesSharedInfo::WaitForLevelLoading(float offset) {
     dead = false;
+    // The death's lose screen belongs to the visit being left.
+    CancelInvoke("ActivateLoseScreen");
     // A wait of 0 resumes in the next frame.
     co_await engine::WaitSeconds{offset};
     engine().LoadScene(levelSceneNumber);
@@ -280,6 +288,7 @@ void ScenesSharedInfo::DumpState(nlohmann::json& out) const {
     out["levelLoaded"] = levelLoaded;
     out["levelEndedSoon"] = levelEndedSoon;
     out["deathCount"] = deathCount;
+    out["levelDeathCount"] = levelDeathCount;
     out["dead"] = dead;
     out["skip"] = skip;
     out["startTime"] = startTime;

@@ -43,7 +43,10 @@ public:
     bool dead = false;
     int stageCount = 1;
     float timeToLoadNextLevel = 0.0F;
+    // Deaths since the last finished stage: they earn the skip and pace the replay ads.
     int deathCount = 0;
+    // Deaths since the level's first stage began: the score of its completion.
+    int levelDeathCount = 0;
     float startTime = 0.0F;
     int lastLevelColorChanged = 0;
     int lastColorNumber = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "PlayedLevel.hpp"
@@ -198,5 +199,43 @@ TEST_F(Outcomes, TimeOnIsTheGameTimeSinceTheLastFinishWithDeathsAndReplaysInside
     EXPECT_FLOAT_EQ(*time->value, expected);
     EXPECT_EQ(FindEvent(game(), AnalyticsEventType::Progression, "0001")->score, 2);
 }
+
+struct DeathsInLevel {
+    int onFirstStage;
+    int onLastStage;
+};
+
+void PrintTo(const DeathsInLevel& deaths, std::ostream* out) {
+    *out << deaths.onFirstStage << " on the first stage, " << deaths.onLastStage << " on the last";
+}
+
+class LevelScore : public Outcomes, public ::testing::WithParamInterface<DeathsInLevel> {};
+
+// A death on the last stage sends the run back to the first, so the score counts every death
+// since the level began, not since the last finished stage.
+TEST_P(LevelScore, CountsTheDeathsSinceTheLevelsFirstStage) {
+    const DeathsInLevel deaths = GetParam();
+    Play(1, {{"stageCount", 2}, {"losesToSkipLevel", 100}});
+    for (int i = 0; i < deaths.onFirstStage; ++i) {
+        DieAndReplay();
+    }
+    FinishByTap();
+    for (int i = 0; i < deaths.onLastStage; ++i) {
+        DieAndReplay();
+        ASSERT_EQ(Session().stageNumber, 1);
+        FinishByTap();
+    }
+    ASSERT_EQ(Session().stageNumber, 2);
+    FinishByTap();
+    const AnalyticsEvent* complete = FindEvent(game(), AnalyticsEventType::Progression, "0001");
+    ASSERT_NE(complete, nullptr);
+    EXPECT_EQ(complete->score, deaths.onFirstStage + deaths.onLastStage);
+    EXPECT_EQ(Session().deathCount, 0) << "the skip and replay-ad counter starts afresh";
+    EXPECT_EQ(Session().levelDeathCount, 0) << "the next level starts with no deaths";
+}
+
+INSTANTIATE_TEST_SUITE_P(Deaths, LevelScore,
+                         ::testing::Values(DeathsInLevel{0, 0}, DeathsInLevel{1, 0},
+                                           DeathsInLevel{0, 1}, DeathsInLevel{2, 1}));
 
 }  // namespace

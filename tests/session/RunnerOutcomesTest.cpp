@@ -5,8 +5,10 @@
 #include "PlayedLevel.hpp"
 #include "platform/services/Analytics.hpp"
 #include "platform/services/Prefs.hpp"
+#include "platform/ui/Image.hpp"
 #include "player/PlayerMovement.hpp"
 #include "ui/LevelUI.hpp"
+#include "ui/LoseScreen.hpp"
 #include "ui/ProgressBar.hpp"
 #include "ui/Tutorial.hpp"
 
@@ -104,6 +106,23 @@ TEST_F(RunnerOutcomes, AReplayAfterADeathRebuildsStageOneFromTheCache) {
     EXPECT_FALSE(Find<player::PlayerMovement>().dead);
     EXPECT_EQ(Find<level::LevelBuilder>().turns, road);
     EXPECT_NE(game().engine().FindFirst<ui::Tutorial>(), nullptr);
+}
+
+// The restart button of the level display pressed before the lose screen came: the fresh stage
+// runs with no lose screen over it.
+TEST_F(RunnerOutcomes, ARestartJustAfterADeathShowsNoLoseScreenOverTheFreshStage) {
+    Hold(3, 3);
+    ASSERT_TRUE(game().StepUntil([&] { return Session().dead; }, 1200));
+    game().ReleasePointer();
+    game().Step(12);
+    const auto scene = CurrentLevelScene(game());
+    game().TapOn(*game().engine().ActiveScene()->Find("HUD/RestartButton"));
+    ASSERT_TRUE(AwaitReplacement(game(), scene));
+    game().Step(60);
+    EXPECT_FALSE(Find<player::PlayerMovement>().dead);
+    EXPECT_FALSE(Session().dead);
+    EXPECT_FALSE(Find<ui::LoseScreen>().gameObject().GetComponent<engine::Image>()->Enabled());
+    EXPECT_FALSE(Session().IsInvoking("ActivateLoseScreen"));
 }
 
 }  // namespace
