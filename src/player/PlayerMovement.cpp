@@ -207,6 +207,7 @@ void PlayerMovement::Swipe(DIRECTIONS direction) {
     }
     last2swipes.x = last2swipes.y;
     last2swipes.y = static_cast<float>(engine().time().GameTime());
+    swipedEvent.Raise();
 }
 
 void PlayerMovement::StopMovement() {

@@ -35,6 +35,8 @@ public:
     engine::Ref<engine::Rigidbody> rb;
     engine::Event<> finishEvent;
     engine::Event<> deathEvent;
+    // A swipe that set the runner going; a swipe the runner ignores raises nothing.
+    engine::Event<> swipedEvent;
     engine::SequenceHandle coroutine;
     float swipeSpeed = 0.0F;
     InputTypes inputType = InputTypes::SWIPE;

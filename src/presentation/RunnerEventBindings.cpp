@@ -1,7 +1,6 @@
 #include "presentation/RunnerEventBindings.hpp"
 
 #include "platform/core/Engine.hpp"
-#include "player/InputReader.hpp"
 #include "player/PlayerMovement.hpp"
 
 namespace presentation {
@@ -26,14 +25,9 @@ void RunnerEventBindings::Start() {
     if (auto* player = engine().FindFirst<player::PlayerMovement>()) {
         player->finishEvent.Subscribe(*this, [this] { CallAll(onFinish); });
         player->deathEvent.Subscribe(*this, [this] { CallAll(onDeath); });
-    }
-    if (auto* reader = engine().FindFirst<player::InputReader>()) {
-        // The reader reports every frame of swipe mode, mostly with no swipe at all.
-        reader->swipe.Subscribe(*this, [this](levelgen::DIRECTIONS direction) {
-            if (direction != levelgen::DIRECTIONS::NONE) {
-                CallAll(onSwipe);
-            }
-        });
+        // Only a swipe that moves the runner: one in the pan, while dead or mid-run plays
+        // nothing, so it cannot cut off the win sound either.
+        player->swipedEvent.Subscribe(*this, [this] { CallAll(onSwipe); });
     }
 }
 

@@ -8,8 +8,8 @@
 
 namespace presentation {
 
-// Lets scene data hang operations (sounds, effects) on what the runner does: a swipe the input
-// reader saw, the landing in the pan, and a death. The runner's events are code events; this
+// Lets scene data hang operations (sounds, effects) on what the runner does: a swipe that set the
+// runner going, the landing in the pan, and a death. The runner's events are code events; this
 // turns them into bindings, as buttons have in "onClick".
 class RunnerEventBindings : public engine::Component {
 public:

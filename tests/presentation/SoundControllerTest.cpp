@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "PlayedLevel.hpp"
 #include "TestGame.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/core/Engine.hpp"
@@ -98,6 +99,39 @@ TEST_F(Sounds, AFreshInstallIsSilent) {
     game.engine().FindFirst<player::PlayerMovement>()->finishEvent.Raise();
     EXPECT_FALSE(sounds->IsInvoking("PlayWin"));
     EXPECT_FALSE(sounds->audioSource->IsScheduled());
+}
+
+// The runner landed in the pan; a swipe then moves nothing, so it plays nothing and the win
+// sound still follows the pan sound.
+TEST(SoundsInPlay, ASwipeInThePanKeepsTheWinSound) {
+    nlohmann::json settings = nlohmann::json::object();
+    settings["inputType"] = "HOLD";
+    const testing_support::SessionAssets assets(settings);
+    engine::RuntimeConfig config;
+    config.seed = 1;
+    TestGame game(assets.Path(), config);
+    game.prefs().SetInt("Sound", 1);
+    ASSERT_TRUE(game.Start("level"));
+    game.Step(5);
+    game.MovePointer(540.0F, 960.0F);
+    game.PressPointer();
+    auto& runner = *game.engine().FindFirst<player::PlayerMovement>();
+    ASSERT_TRUE(game.StepUntil([&] { return runner.Finished(); }, 1200));
+    game.ReleasePointer();
+    auto& session = testing_support::Session();
+    session.InputType(session::InputTypes::SWIPE);
+    session.AssignInputType();
+    auto* controller = game.engine().FindFirst<SoundController>();
+    const engine::AudioSource& source = *controller->audioSource;
+    game.Step();
+    ASSERT_EQ(source.clip.path, "sounds/pan.wav");
+    game.PressKey(engine::Key::Right);
+    game.Step();
+    game.ReleaseKey(engine::Key::Right);
+    EXPECT_EQ(source.clip.path, "sounds/pan.wav");
+    EXPECT_TRUE(controller->IsInvoking("PlayWin"));
+    ASSERT_TRUE(game.StepUntil([&] { return source.clip.path == "sounds/win.wav"; }, 90));
+    EXPECT_TRUE(source.IsPlaying());
 }
 
 }  // namespace
