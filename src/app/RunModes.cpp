@@ -115,6 +115,11 @@ int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot) {
         PlayWithBot(runtime, *bot.play);
         return Finish(runtime.engine(), options, recording);
     }
+    if (options.windowGiven) {
+        // A dump then shows the layout of that window, without opening one.
+        runtime.engine().System<engine::Input>()->SetScreenSize(
+            {options.windowWidth, options.windowHeight});
+    }
     if (!runtime.Start(options.scene)) {
         return 2;
     }

@@ -9,6 +9,7 @@
 #include "platform/physics/Collision.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/SphereCollider.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/services/Device.hpp"
 #include "platform/services/Log.hpp"
@@ -407,6 +408,15 @@ void PlayerMovement::DumpState(nlohmann::json& out) const {
     out["finished"] = finished_;
     out["last2obstacleRoads"] = {last2obstacleRoads.x, last2obstacleRoads.y};
     out["last2swipes"] = {last2swipes.x, last2swipes.y};
+}
+
+void PlayerMovement::DumpObjectState(nlohmann::json& object) const {
+    const engine::Camera* camera = engine::Camera::Main(engine());
+    if (camera == nullptr) {
+        return;
+    }
+    const engine::Vector3 screen = camera->WorldToScreenPoint(transform().Position());
+    object["screenPoint"] = {screen.x, camera->ScreenSize().y - screen.y};
 }
 
 }  // namespace player

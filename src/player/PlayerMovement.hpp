@@ -85,6 +85,8 @@ public:
     bool Finished() const { return finished_; }
 
     void DumpState(nlohmann::json& out) const override;
+    // The runner's place in the window, [x, y] in pixels from the top-left corner.
+    void DumpObjectState(nlohmann::json& object) const override;
 
 private:
     void MovementStep();

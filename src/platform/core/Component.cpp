@@ -70,4 +70,6 @@ void Component::CancelInvoke(std::string_view operation) {
 
 void Component::DumpState(nlohmann::json& /*out*/) const {}
 
+void Component::DumpObjectState(nlohmann::json& /*object*/) const {}
+
 }  // namespace engine

@@ -55,6 +55,9 @@ public:
 
     // Runtime state shown by --dump-scene beside the settings; most components have none.
     virtual void DumpState(nlohmann::json& out) const;
+    // What the component tells of its object as a whole in --dump-scene (where the object is
+    // on screen, say), written into the object's own entry.
+    virtual void DumpObjectState(nlohmann::json& object) const;
 
     // Hooks, in the order the frame loop runs them.
     virtual void Awake() {}        // once, when the component is created on an active object

@@ -7,10 +7,30 @@
 #include "platform/data/FieldCodec.hpp"
 #include "platform/services/FileIo.hpp"
 #include "platform/services/Log.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace engine {
 
 namespace {
+
+// Where a fresh layout puts every UI object, as [left, top, width, height] in window pixels
+// from the top-left corner, the way designers measure a screenshot.
+std::map<const GameObject*, nlohmann::json> ScreenRects(Engine& engine) {
+    std::map<const GameObject*, nlohmann::json> rects;
+    UiSystem* ui = engine.System<UiSystem>();
+    if (ui == nullptr) {
+        return rects;
+    }
+    ui->Layout();
+    const float screenHeight = ui->ScreenSize().y;
+    for (const UiSystem::Placed& placed : ui->PlacedObjects()) {
+        const PixelRect& rect = placed.rect;
+        rects[placed.object] = {rect.position.x, screenHeight - rect.Max().y, rect.size.x,
+                                rect.size.y};
+    }
+    return rects;
+}
+
 nlohmann::json DumpComponents(const GameObject& object) {
     nlohmann::json components = nlohmann::json::object();
     std::map<std::string, int> seen;
@@ -31,10 +51,11 @@ nlohmann::json DumpComponents(const GameObject& object) {
 }  // namespace
 
 nlohmann::json DumpScene(Engine& engine) {
+    const std::map<const GameObject*, nlohmann::json> screenRects = ScreenRects(engine);
     nlohmann::json objects = nlohmann::json::array();
     for (GameObject* object : engine.AllObjects()) {
         const Transform& transform = object->transform();
-        objects.push_back({
+        nlohmann::json entry = {
             {"path", object->Path()},
             {"name", object->Name()},
             {"tag", object->Tag()},
@@ -46,7 +67,14 @@ nlohmann::json DumpScene(Engine& engine) {
             {"template", object->TemplateName().empty() ? nlohmann::json(nullptr)
                                                         : nlohmann::json(object->TemplateName())},
             {"components", DumpComponents(*object)},
-        });
+        };
+        if (const auto rect = screenRects.find(object); rect != screenRects.end()) {
+            entry["screenRect"] = rect->second;
+        }
+        for (const auto& component : object->Components()) {
+            component->DumpObjectState(entry);
+        }
+        objects.push_back(std::move(entry));
     }
     Scene* active = engine.ActiveScene();
     return {{"scene", active->Name()},

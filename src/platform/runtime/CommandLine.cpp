@@ -107,7 +107,10 @@ void AddRunSwitches(SwitchTable& table, RunOptions& options) {
                  PathInto(options.dumpScene));
     table.Heading("Window:");
     table.Valued("--window", "WxH", "WIDTHxHEIGHT, each from 64 to 8192",
-                 "window size in screen units (default 540x960)", [&](const std::string& v) {
+                 "window size in screen units (default 540x960; headless: lays the screens "
+                 "out for it)",
+                 [&](const std::string& v) {
+                     options.windowGiven = true;
                      return ParseWindowSize(v, options.windowWidth, options.windowHeight);
                  });
     table.Flag("--no-vsync", "draw frames as fast as possible (for measuring)",

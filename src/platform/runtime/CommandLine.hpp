@@ -24,9 +24,11 @@ struct RunOptions {
     std::optional<std::filesystem::path> record;  // every frame's input, as JSON lines
     std::optional<std::filesystem::path> replay;  // a recording fed back instead of the devices
     std::optional<AdReadiness> adsReady;          // which ads the embedded provider has ready
-    // Windowed runs only.
+    // The window's size; a headless run lays its screens out for it only when it is given.
     int windowWidth = 540;
     int windowHeight = 960;
+    bool windowGiven = false;
+    // Windowed runs only.
     bool vsync = true;
     std::optional<std::filesystem::path> screenshot;  // PNG of the last frame
     bool stats = false;                               // frame figures on exit

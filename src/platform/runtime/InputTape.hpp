@@ -23,6 +23,8 @@ public:
     void StopRecording() { recording_ = nullptr; }
     // The screen size of the first frame applies at once, before the first scene wakes.
     void Replay(std::vector<RecordedFrame> frames, Input& input);
+    // A replay owns the screen size, also once it is over: the run ends as it was recorded.
+    bool Replaying() const { return replay_.has_value(); }
 
     // Before a frame: in a replay, hands Input the frame's recorded input and answers its
     // delta, or nothing once the recording is over; otherwise answers `delta`.

@@ -163,7 +163,9 @@ bool WindowedRuntime::PollEvents() {
     pointer_.BeginFrame();
     const glm::ivec2 windowSize = window_->WindowSize();
     const glm::ivec2 drawableSize = window_->DrawableSize();
-    input_->SetScreenSize(drawableSize);
+    if (!core_.tape().Replaying()) {
+        input_->SetScreenSize(drawableSize);
+    }
     bool keepRunning = true;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {

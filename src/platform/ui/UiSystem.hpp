@@ -25,6 +25,11 @@ class Selectable;
 class UiSystem : public EngineSystem {
 public:
     using PictureSource = std::function<TextureHandle(const std::string& name)>;
+    struct Placed {
+        GameObject* object;
+        PixelRect rect;
+        float scale;  // pixels per reference unit
+    };
 
     explicit UiSystem(Engine& engine);
 
@@ -41,6 +46,8 @@ public:
     void Layout();
     // The topmost control under a pixel (interactable or not), from the last layout.
     Selectable* HitTest(glm::vec2 pixel) const;
+    // Every object the last layout placed, in draw order.
+    const std::vector<Placed>& PlacedObjects() const { return placed_; }
 
     void AfterUpdate() override;
     // The controls of an overlay still answer while the game is paused.
@@ -53,11 +60,6 @@ private:
         bool down = false;
         bool held = false;
         bool up = false;
-    };
-    struct Placed {
-        GameObject* object;
-        PixelRect rect;
-        float scale;  // pixels per reference unit
     };
 
     void Place(GameObject& object, const PixelRect& parentRect, float scale);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "TestGame.hpp"
 #include "platform/data/Reflection.hpp"
 #include "platform/data/SceneData.hpp"
@@ -201,6 +204,35 @@ TEST_F(SceneDataTest, DumpListsObjectsWithPoseTemplateAndSettings) {
     EXPECT_EQ(objects[2]["template"], "templates/block.json");
     EXPECT_EQ(objects[3]["path"], "Copy/Top");
     EXPECT_TRUE(objects[3]["template"].is_null());
+}
+
+}  // namespace
+
+namespace {
+
+// Designers read the layout off a dump: window pixels from the top-left corner, for what a
+// layout placed and for nothing hidden or outside a canvas.
+TEST_F(SceneDataTest, DumpGivesPlacedUiObjectsTheirRectangleFromTheTopLeft) {
+    WriteMain(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                   {"name": "Corner", "components": [{"type": "RectTransform",
+                     "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                     "size": [200, 100], "position": [40, -20]}]},
+                   {"name": "Hidden", "active": false,
+                    "components": [{"type": "RectTransform"}]}]},
+                 {"name": "World"})");
+    TestGame game(assets.Path());
+    game.input().SetScreenSize({540, 960});
+    ASSERT_TRUE(game.Start());
+    game.Step();
+    const nlohmann::json dump = engine::DumpScene(game.engine());
+    std::map<std::string, nlohmann::json> byPath;
+    for (const auto& object : dump["objects"]) {
+        byPath[object["path"]] = object;
+    }
+    EXPECT_EQ(byPath["Canvas/Corner"]["screenRect"], nlohmann::json({20.0, 10.0, 100.0, 50.0}));
+    EXPECT_FALSE(byPath["Canvas/Hidden"].contains("screenRect"));
+    EXPECT_FALSE(byPath["World"].contains("screenRect"));
+    EXPECT_FALSE(byPath["Canvas"].contains("screenRect"));
 }
 
 }  // namespace
