@@ -6,8 +6,13 @@
 #include "editor/GridManager.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/services/AdsService.hpp"
 
 namespace editor {
+
+void EditorLayout::Start() {
+    engine().ads().HideBanner();
+}
 
 void EditorLayout::Update() {
     const auto* input = engine().System<engine::Input>();

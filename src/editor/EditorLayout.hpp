@@ -30,6 +30,8 @@ public:
             .Field("marginCells", &EditorLayout::marginCells, engine::AtLeast(0.0));
     }
 
+    // A developer tool keeps the whole window: the banner strip goes for the rest of the run.
+    void Start() override;
     void Update() override;
 
     bool Landscape() const { return laidOutFor_.x > laidOutFor_.y; }

@@ -19,8 +19,9 @@ public:
     virtual bool IsInitialized() const = 0;
     virtual void Initialize(std::string_view appKey) = 0;
 
-    // A banner strip along the bottom of the screen, kept until the run ends.
+    // A banner strip along the bottom of the screen, kept until the run ends or it is hidden.
     virtual void ShowBanner() = 0;
+    virtual void HideBanner() = 0;
     virtual bool IsBannerShown() const = 0;
 
     virtual bool IsRewardedVideoReady() const = 0;

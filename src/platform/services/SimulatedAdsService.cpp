@@ -51,6 +51,13 @@ void SimulatedAdsService::ShowBanner() {
     Report("Banner shown");
 }
 
+void SimulatedAdsService::HideBanner() {
+    if (bannerShown_) {
+        bannerShown_ = false;
+        Report("Banner hidden");
+    }
+}
+
 bool SimulatedAdsService::IsRewardedVideoReady() const {
     return initialized_ && readiness_.rewarded && device_.IsNetworkReachable();
 }

@@ -35,6 +35,7 @@ public:
     void Initialize(std::string_view appKey) override;
 
     void ShowBanner() override;
+    void HideBanner() override;
     bool IsBannerShown() const override { return bannerShown_; }
 
     bool IsRewardedVideoReady() const override;

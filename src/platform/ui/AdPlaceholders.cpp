@@ -50,10 +50,11 @@ Image& Fill(GameObject& object, Color colour) {
 AdPlaceholders::AdPlaceholders(Engine& engine, SimulatedAdsService& ads)
     : engine_(engine), ads_(ads) {}
 
-GameObject& AdPlaceholders::CreateCanvas(const char* name, int sortOrder) {
+GameObject& AdPlaceholders::CreateCanvas(const char* name, int sortOrder, bool fullWindow) {
     GameObject& root = engine_.CreateObject(name);
     auto* canvas = root.AddComponent<Canvas>();
     canvas->sortOrder = sortOrder;
+    canvas->fullWindow = fullWindow;
     engine_.KeepAcrossLoads(root);
     return root;
 }
@@ -61,6 +62,9 @@ GameObject& AdPlaceholders::CreateCanvas(const char* name, int sortOrder) {
 void AdPlaceholders::PollInput() {
     if (ads_.IsBannerShown() && !banner_) {
         ShowBanner();
+    } else if (!ads_.IsBannerShown() && banner_) {
+        engine_.Destroy(banner_.Get());
+        banner_ = nullptr;
     }
     const bool adUp = ads_.Showing().has_value();
     if (adUp && !screen_) {
@@ -76,7 +80,8 @@ void AdPlaceholders::PausedFrame(float realSeconds) {
 }
 
 void AdPlaceholders::ShowBanner() {
-    GameObject& root = CreateCanvas("Ad Banner", kBannerSortOrder);
+    // In the UI's column: a banner keeps its real proportions in a wide window too.
+    GameObject& root = CreateCanvas("Ad Banner", kBannerSortOrder, false);
     GameObject& strip = engine_.CreateObject("Strip", &root);
     Rect(strip, {0.0F, 0.0F}, {1.0F, 0.0F}, {0.0F, kBannerHeight}, {0.0F, 0.0F}, {0.5F, 0.0F});
     Fill(strip, Color(0.15F, 0.15F, 0.18F, 1.0F));
@@ -87,7 +92,7 @@ void AdPlaceholders::ShowBanner() {
 }
 
 void AdPlaceholders::OpenScreen() {
-    GameObject& root = CreateCanvas("Ad Screen", kScreenSortOrder);
+    GameObject& root = CreateCanvas("Ad Screen", kScreenSortOrder, true);
     // The backdrop is a control that never clicks, so no press reaches the HUD underneath.
     GameObject& backdrop = engine_.CreateObject("Backdrop", &root);
     Rect(backdrop, {0.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 0.0F});

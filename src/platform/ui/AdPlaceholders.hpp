@@ -29,7 +29,7 @@ public:
     Button* CloseButton() const { return closeButton_.Get(); }
 
 private:
-    GameObject& CreateCanvas(const char* name, int sortOrder);
+    GameObject& CreateCanvas(const char* name, int sortOrder, bool fullWindow);
     void ShowBanner();
     void OpenScreen();
     void CloseScreen();

@@ -75,12 +75,12 @@ void UiSystem::Layout() {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     const glm::vec2 screen = ScreenSize();
-    const PixelRect screenRect{{0.0F, 0.0F}, screen};
     for (const Canvas* canvas : canvases) {
         const float scale = canvas->ScaleFor(screen);
+        const PixelRect area = canvas->AreaFor(screen);
         for (GameObject* child : canvas->gameObject().Children()) {
             if (child->ActiveSelf()) {
-                Place(*child, screenRect, scale);
+                Place(*child, area, scale);
             }
         }
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 #include "UiFixture.hpp"
 
 #include "platform/ui/Button.hpp"
@@ -106,10 +108,40 @@ TEST(RectTransformPlace, AnchorsPivotSizeAndPositionInsideTheParent) {
 
 TEST(CanvasScale, FollowsTheMatchedSideOfTheReference) {
     engine::Canvas canvas;
+    canvas.match = engine::CanvasMatch::width;
     EXPECT_FLOAT_EQ(canvas.ScaleFor({540, 960}), 0.5F);
     EXPECT_FLOAT_EQ(canvas.ScaleFor({1080, 1000}), 1.0F);  // a wide window keeps the width
     canvas.match = engine::CanvasMatch::height;
     EXPECT_FLOAT_EQ(canvas.ScaleFor({1080, 1000}), 1000.0F / 1920.0F);
+}
+
+// A column keeps the UI of a phone in any window: the whole of a tall window, a 9:16 column in
+// the middle of a wider one, and a full-window canvas over everything at the column's scale.
+TEST(CanvasColumn, IsTheWholeOfATallWindowAndAPortraitColumnOfAWideOne) {
+    struct Case {
+        glm::vec2 screen;
+        float scale;
+        PixelRect area;
+    };
+    const std::vector<Case> cases = {
+        {{540, 960}, 0.5F, {{0, 0}, {540, 960}}},
+        {{540, 1260}, 0.5F, {{0, 0}, {540, 1260}}},
+        {{960, 1280}, 1280.0F / 1920.0F, {{120, 0}, {720, 1280}}},
+        {{1280, 720}, 0.375F, {{437.5F, 0}, {405, 720}}},
+        {{844, 390}, 390.0F / 1920.0F, {{312.3125F, 0}, {219.375F, 390}}},
+    };
+    for (const Case& c : cases) {
+        engine::Canvas canvas;
+        const std::string where = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y);
+        EXPECT_FLOAT_EQ(canvas.ScaleFor(c.screen), c.scale) << where;
+        const PixelRect area = canvas.AreaFor(c.screen);
+        EXPECT_FLOAT_EQ(area.position.x, c.area.position.x) << where;
+        EXPECT_FLOAT_EQ(area.size.x, c.area.size.x) << where;
+        EXPECT_FLOAT_EQ(area.size.y, c.area.size.y) << where;
+        canvas.fullWindow = true;
+        EXPECT_FLOAT_EQ(canvas.ScaleFor(c.screen), c.scale) << where;
+        EXPECT_FLOAT_EQ(canvas.AreaFor(c.screen).size.x, c.screen.x) << where;
+    }
 }
 
 TEST(ImageFill, VisibleFractionIsTheClampedAmountOfAFilledImage) {
