@@ -52,19 +52,44 @@ void RenderSystem::Untrack(const MeshRenderer& renderer) {
 }
 
 void RenderSystem::Render() {
+    DrawListRecorder recorder(backend_, next_);
+    Record(recorder);
+    const bool acted = PlayerActed();
+    drewLastFrame_ = !restingAllowed_ || frameRequested_ || acted || next_ != shown_;
+    frameRequested_ = false;
+    if (drewLastFrame_) {
+        std::swap(shown_, next_);
+        shown_.Replay(backend_);
+    }
+}
+
+void RenderSystem::Redraw() {
+    shown_.Replay(backend_);
+}
+
+bool RenderSystem::PlayerActed() {
+    const Input* input = engine_.System<Input>();
+    if (input == nullptr || input->Frame() == lastInput_) {
+        return false;
+    }
+    lastInput_ = input->Frame();
+    return true;
+}
+
+void RenderSystem::Record(RenderBackend& backend) {
     const glm::ivec2 viewport = viewport_();
     const glm::vec2 pixels(viewport);
     const SceneView view = MainCameraView(engine_, pixels);
     const glm::mat4 viewMatrix = ViewMatrix(view.camera);
     const glm::mat4 projection = ProjectionMatrix(view.camera);
-    backend_.BeginFrame(view.clearColour, viewport);
-    backend_.SetCamera(viewMatrix, projection, SceneLighting{});
+    backend.BeginFrame(view.clearColour, viewport);
+    backend.SetCamera(viewMatrix, projection, SceneLighting{});
     const ViewVolume visible(projection * viewMatrix);
     for (const MeshRenderer* renderer : renderers_) {
         const auto slot = static_cast<std::size_t>(renderer->mesh);
         const glm::mat4 model = renderer->transform().WorldMatrix();
         if (visible.Sees(model, meshBounds_[slot], renderer->blobShadow ? kShadowSpread : 0.0f)) {
-            backend_.DrawMesh(meshes_[slot], renderer->color, model, renderer->blobShadow);
+            backend.DrawMesh(meshes_[slot], renderer->color, model, renderer->blobShadow);
         }
     }
     for (const ParticleEmitter* emitter : engine_.FindAll<ParticleEmitter>()) {
@@ -73,14 +98,14 @@ void RenderSystem::Render() {
         }
         const MeshHandle mesh = meshes_[static_cast<std::size_t>(emitter->mesh)];
         for (const ParticleEmitter::Particle& particle : emitter->Particles()) {
-            backend_.DrawMesh(mesh, emitter->VisibleColor(particle), emitter->ModelMatrix(particle),
-                              false);
+            backend.DrawMesh(mesh, emitter->VisibleColor(particle), emitter->ModelMatrix(particle),
+                             false);
         }
     }
     if (UiSystem* ui = engine_.System<UiSystem>()) {
-        ui->Draw(backend_, [this](const std::string& name) { return Picture(name); });
+        ui->Draw(backend, [this](const std::string& name) { return Picture(name); });
     }
-    backend_.EndFrame();
+    backend.EndFrame();
 }
 
 TextureHandle RenderSystem::Picture(const std::string& name) {

@@ -45,6 +45,7 @@ struct PixelRect {
     glm::vec2 size{0.0f};
 
     glm::vec2 Max() const { return position + size; }
+    bool operator==(const PixelRect&) const = default;
 };
 
 enum class HorizontalAlign { Left, Centre, Right };
@@ -53,6 +54,7 @@ enum class VerticalAlign { Top, Middle, Bottom };
 struct TextAlignment {
     HorizontalAlign horizontal = HorizontalAlign::Left;
     VerticalAlign vertical = VerticalAlign::Top;
+    bool operator==(const TextAlignment&) const = default;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };
@@ -66,6 +68,7 @@ struct UiFill {
     float amount = 1.0f;  // 0..1
     FillOrigin origin = FillOrigin::Left;
     bool clockwise = true;  // radial only
+    bool operator==(const UiFill&) const = default;
 };
 
 struct UiQuad {
@@ -73,6 +76,7 @@ struct UiQuad {
     glm::vec4 colour{1.0f};
     TextureHandle texture;  // none: a flat colour
     UiFill fill;
+    bool operator==(const UiQuad&) const = default;
 };
 
 struct UiText {
@@ -92,6 +96,7 @@ struct SceneLighting {
     glm::vec3 fillColour{0.16f, 0.18f, 0.24f};
     glm::vec3 ambient{0.44f, 0.44f, 0.48f};
     float shadowOpacity = 0.35f;
+    bool operator==(const SceneLighting&) const = default;
 };
 
 struct FrameStats {

@@ -27,12 +27,24 @@ glm::ivec2 Window::WindowSize() const {
     return size;
 }
 
-void Window::SetVsync(bool on) {
-    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && !reportedVsync_) {
+bool Window::SetVsync(bool on) {
+    const bool accepted = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+    if (!accepted && !reportedVsync_) {
         reportedVsync_ = true;
         sink_(DiagnosticLevel::Info, std::string("Vsync ") + (on ? "on" : "off") +
                                          " is not supported here: " + SDL_GetError());
     }
+    vsyncAccepted_ = on && accepted;
+    return accepted;
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate;
 }
 
 void Window::Swap() {

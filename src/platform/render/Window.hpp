@@ -35,7 +35,11 @@ public:
     glm::ivec2 WindowSize() const;
     int Multisamples() const { return multisamples_; }
 
-    void SetVsync(bool on);
+    // Whether the driver took the request (it may still present without waiting).
+    bool SetVsync(bool on);
+    bool VsyncAccepted() const { return vsyncAccepted_; }
+    // The refresh rate of the window's display in Hz; 0 when SDL does not know it.
+    int RefreshRate() const;
     void Swap();
 
 private:
@@ -46,6 +50,7 @@ private:
     int multisamples_;
     DiagnosticSink sink_;
     bool reportedVsync_ = false;
+    bool vsyncAccepted_ = false;
 };
 
 }  // namespace engine

@@ -1,11 +1,19 @@
 #include <SDL.h>
 
+#include "platform/render/Window.hpp"
+#include "platform/runtime/FramePacer.hpp"
+#include "platform/runtime/SdlPacingClock.hpp"
 #include "platform/runtime/WindowedRuntime.hpp"
 
 namespace engine {
 
 void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
+    SdlPacingClock clock;
+    FramePacer pacer(
+        clock, PacingSettings{window_->RefreshRate(), config_.vsync, window_->VsyncAccepted()},
+        LogDiagnostics(core_.log()));
     StartClock();
+    pacer.Restart();
     std::int64_t done = 0;
     while (!frames || done < *frames) {
         if (!Step()) {
@@ -13,10 +21,13 @@ void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
         }
         if (Paused()) {
             SDL_WaitEventTimeout(nullptr, 100);
+            pacer.Restart();
         } else {
             ++done;
+            pacer.EndOfPass(Presented());
         }
     }
+    FinishClock();
     figures_.SetQuitRequested(std::chrono::steady_clock::now());
 }
 

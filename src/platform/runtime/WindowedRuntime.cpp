@@ -112,25 +112,44 @@ bool WindowedRuntime::Start(const std::string& scene) {
     render_ = &engine.AddSystem(std::make_unique<RenderSystem>(
         engine, *backend_, assets / "icons", [this] { return window_->DrawableSize(); },
         LogDiagnostics(log)));
+    render_->SetResting(config_.vsync);
     return core_.Start(scene);
 }
 
 void WindowedRuntime::StartClock() {
     lastFrame_ = SDL_GetPerformanceCounter();
+    runStarted_ = std::chrono::steady_clock::now();
+    cpuStarted_ = std::clock();
+}
+
+void WindowedRuntime::FinishClock() {
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - runStarted_).count();
+    const double cpu = static_cast<double>(std::clock() - cpuStarted_) / CLOCKS_PER_SEC;
+    figures_.SetRun(wall, cpu);
 }
 
 bool WindowedRuntime::Step() {
+    presented_ = false;
+    const std::uint64_t passStart = SDL_GetPerformanceCounter();
     if (core_.engine().Failed() || !PollEvents()) {
         return false;
     }
-    return paused_ || DrawFrame();
+    return paused_ || DrawFrame(passStart);
 }
 
-bool WindowedRuntime::DrawFrame() {
+namespace {
+
+double CounterSeconds(std::uint64_t ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+bool WindowedRuntime::DrawFrame(std::uint64_t passStart) {
     Engine& engine = core_.engine();
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double seconds =
-        static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double seconds = CounterSeconds(now - lastFrame_);
     lastFrame_ = now;
     // The game's first frame has no real delta yet (start-up is not game time); it gets one of
     // the usual length.
@@ -143,7 +162,19 @@ bool WindowedRuntime::DrawFrame() {
     }
     RunFrame(engine, *taped);
     core_.tape().EndFrame(*input_);
+    if (!render_->DrewLastFrame()) {
+        // Nothing on screen changed: the last frame stays up, and no swap waits for the display.
+        figures_.AddFrameSkippedAtRest();
+        lastPresented_.reset();
+        return true;
+    }
     window_->Swap();
+    presented_ = true;
+    const std::uint64_t swapped = SDL_GetPerformanceCounter();
+    if (lastPresented_) {
+        figures_.AddInterval(CounterSeconds(swapped - *lastPresented_));
+    }
+    lastPresented_ = swapped;
     if (first) {
         figures_.SetFirstFrameSeconds(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - config_.launched)
@@ -154,7 +185,8 @@ bool WindowedRuntime::DrawFrame() {
             return false;
         }
     } else {
-        figures_.Add(seconds, backend_->Stats().drawCalls, backend_->Stats().triangles);
+        figures_.Add(CounterSeconds(swapped - passStart), backend_->Stats().drawCalls,
+                     backend_->Stats().triangles);
     }
     return true;
 }
@@ -169,6 +201,9 @@ bool WindowedRuntime::PollEvents() {
     bool keepRunning = true;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        // Whatever the player or the window did, the next frame is drawn: a resting screen
+        // wakes at once, and an exposed or resized window gets its pixels back.
+        render_->RequestFrame();
         switch (event.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
@@ -240,6 +275,8 @@ void WindowedRuntime::Resume() {
     }
     // The time away is not game time.
     lastFrame_ = SDL_GetPerformanceCounter();
+    lastPresented_.reset();
+    render_->RequestFrame();
     core_.log().Info("resumed");
 }
 
@@ -254,8 +291,9 @@ std::optional<std::filesystem::path> WindowedRuntime::PlatformPrefPath() {
 }
 
 RgbaImage WindowedRuntime::ReadFrame() {
-    // The back buffer is undefined after a swap, so the frame is drawn again before reading.
-    render_->Render();
+    // The back buffer is undefined after a swap, so the frame on screen is drawn again before
+    // reading.
+    render_->Redraw();
     return backend_->ReadPixels();
 }
 

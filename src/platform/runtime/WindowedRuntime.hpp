@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -31,6 +32,8 @@ class Window;
 struct WindowedConfig {
     RuntimeConfig core;
     glm::ivec2 windowSize{540, 960};
+    // Frames kept to the display's refresh rate, and no frame drawn while nothing on screen
+    // changes; off (--no-vsync): every frame drawn and presented as fast as it can be.
     bool vsync = true;
     // Real frame deltas are clamped to this, so a stall does not fire a burst of physics steps.
     float maxFrameDelta = 0.1F;
@@ -58,6 +61,8 @@ public:
     // One pass of the loop: the events, then a frame unless paused. False when the run should
     // stop (the window closed, the game failed or a replay ended).
     bool Step();
+    // Whether the last pass presented a frame; one that showed nothing new presents none.
+    bool Presented() const { return presented_; }
     // What the app does when sent to the background (game time and sounds stop, prefs are saved)
     // and when it returns. Each is done once however often it is asked.
     void Pause();
@@ -86,8 +91,11 @@ private:
     // False when the run should stop.
     bool PollEvents();
     void StartClock();
-    // False when a replay has run out of frames.
-    bool DrawFrame();
+    // The run's wall and CPU time, into the figures.
+    void FinishClock();
+    // The game's frame, presented when it shows something new. False when a replay has run out
+    // of frames. passStart: when the pass began, for the frame time of --stats.
+    bool DrawFrame(std::uint64_t passStart);
     // The atlas shipped in assets/fonts is read on another thread while the window opens (where
     // threads exist); its messages wait for the main thread, which owns the log.
     struct ShippedAtlas {
@@ -113,7 +121,11 @@ private:
     bool paused_ = false;
     bool failed_ = false;
     bool textInput_ = false;
+    bool presented_ = false;
     std::uint64_t lastFrame_ = 0;
+    std::optional<std::uint64_t> lastPresented_;
+    std::chrono::steady_clock::time_point runStarted_;
+    std::clock_t cpuStarted_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/runtime/PacingClock.hpp"
+
+namespace engine {
+
+// Starts frames on a steady beat of one refresh interval where the swap does not wait for the
+// display. A sleep ends late by an unknown amount, so it sleeps to just before the deadline and
+// yields through the rest. A frame that runs past its deadline lets the next one start at once
+// and the beat starts again from there: a stall never turns into a burst of quick frames.
+class FrameLimiter {
+public:
+    FrameLimiter(PacingClock& clock, double intervalSeconds, double lastStretchSeconds = 0.001);
+
+    double Interval() const { return interval_; }
+    // When the frame that runs now started; the next one is due an interval later.
+    double FrameStart() const { return frameStart_; }
+    double Deadline() const { return frameStart_ + interval_; }
+
+    // The beat starts now: the first frame, the return from a pause, or a swap that waited for
+    // the display and so set the beat itself.
+    void StartBeat();
+    // Returns when the next frame is due.
+    void WaitForNextFrame();
+    // The same wait for a frame that showed nothing new: nothing needs the deadline kept to the
+    // microsecond, and input ends the wait at once.
+    void WaitForNextFrameOrInput();
+
+private:
+    void KeepBeat(double deadline, double woke);
+
+    PacingClock& clock_;
+    double interval_;
+    double lastStretch_;
+    double frameStart_ = 0.0;
+};
+
+}  // namespace engine
