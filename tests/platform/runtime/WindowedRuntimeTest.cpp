@@ -2,6 +2,7 @@
 // where the scene puts them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,37 @@ TEST_F(WindowedRun, ScreenshotIsAPngOfTheLastFrame) {
     char signature[8] = {};
     png.read(signature, sizeof signature);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+// Paced, a scene where nothing moves presents its first frames and then rests: the passes go
+// on at the refresh rate with game time, the last frame stays what a screenshot reads, and an
+// event wakes the next pass.
+TEST_F(WindowedRun, AStillSceneRestsOnTheRefreshBeatAndAnEventWakesIt) {
+    config.vsync = true;
+    engine::WindowedRuntime runtime(config);
+    ASSERT_TRUE(runtime.Start());
+    const auto started = std::chrono::steady_clock::now();
+    runtime.Run(30);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_GE(runtime.Figures().SkippedAtRest(), 25);
+    EXPECT_GT(seconds, 29.0 / 120.0);
+    EXPECT_NEAR(runtime.engine().time().GameTime(), 30.0 / 60.0, 0.25);
+    const glm::u8vec4 box = runtime.ReadFrame().At(270, 480);
+    EXPECT_GT(box.r, box.g + 60);
+
+    // SDL hands an event pushed between two polls to the poll after next at the latest.
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    SDL_PushEvent(&motion);
+    bool woke = false;
+    for (int pass = 0; pass < 2 && !woke; ++pass) {
+        ASSERT_TRUE(runtime.Step());
+        woke = runtime.Presented();
+    }
+    EXPECT_TRUE(woke);
+    runtime.Run(3);
+    EXPECT_FALSE(runtime.Presented());
 }
 
 TEST_F(WindowedRun, GameTimeStandsStillWhileTheAppIsInTheBackground) {

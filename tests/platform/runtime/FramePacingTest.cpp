@@ -1,0 +1,253 @@
+// The frame limiter's deadlines, the vsync probe and the pacer that picks between them, on a
+// fake clock: time moves only when the code under test sleeps, yields or waits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/FrameLimiter.hpp"
+#include "platform/runtime/FramePacer.hpp"
+#include "platform/runtime/VsyncProbe.hpp"
+
+namespace {
+
+using engine::FrameLimiter;
+using engine::FramePacer;
+using engine::PacingSettings;
+using engine::VsyncProbe;
+
+constexpr double kInterval = 1.0 / 60.0;
+constexpr double kStretch = 0.001;
+
+// Sleeps end late by `oversleep`; a yield takes `yieldTime`; input can arrive at a set moment.
+class FakeClock final : public engine::PacingClock {
+public:
+    double Now() override { return now; }
+    void Sleep(double seconds) override {
+        sleptFor.push_back(seconds);
+        now += seconds + oversleep;
+    }
+    void Yield() override {
+        ++yields;
+        now += yieldTime;
+    }
+    bool WaitForInput(double seconds) override {
+        ++inputWaits;
+        if (inputAt > now && inputAt < now + seconds) {
+            now = inputAt;
+            return true;
+        }
+        now += seconds;
+        return false;
+    }
+    // The work of a frame.
+    void Work(double seconds) { now += seconds; }
+
+    double now = 100.0;
+    double oversleep = 0.0;
+    double yieldTime = 0.00005;
+    double inputAt = -1.0;
+    int yields = 0;
+    int inputWaits = 0;
+    std::vector<double> sleptFor;
+};
+
+struct Overshoot {
+    double oversleep;
+};
+
+class LimiterOnTheBeat : public ::testing::TestWithParam<Overshoot> {};
+
+// However late a sleep ends within the last stretch, frames start on the beat: the deadline is
+// never missed early and the late part is waited out by yielding, not by sleeping.
+TEST_P(LimiterOnTheBeat, StartsEveryFrameOneIntervalAfterTheLast) {
+    FakeClock clock;
+    clock.oversleep = GetParam().oversleep;
+    FrameLimiter limiter(clock, kInterval, kStretch);
+    const double first = limiter.FrameStart();
+    for (int frame = 1; frame <= 120; ++frame) {
+        clock.Work(0.004);
+        limiter.WaitForNextFrame();
+        EXPECT_NEAR(limiter.FrameStart(), first + frame * kInterval, 1e-9);
+        EXPECT_GE(clock.now, limiter.FrameStart());
+        EXPECT_LT(clock.now, limiter.FrameStart() + kStretch + clock.yieldTime);
+    }
+    for (const double slept : clock.sleptFor) {
+        EXPECT_NEAR(slept, kInterval - 0.004 - kStretch, 1e-6);
+    }
+    // Yielding covers no more than the last stretch of each frame.
+    EXPECT_LE(clock.yields * clock.yieldTime, 120 * (kStretch + clock.yieldTime));
+}
+
+INSTANTIATE_TEST_SUITE_P(Oversleeps, LimiterOnTheBeat,
+                         ::testing::Values(Overshoot{0.0}, Overshoot{0.0002}, Overshoot{0.0009}));
+
+// A frame that runs long starts the next one at once, and the beat counts from there: no burst
+// of short frames to catch up.
+TEST(FrameLimiter, AStallRestartsTheBeatInsteadOfCatchingUp) {
+    FakeClock clock;
+    FrameLimiter limiter(clock, kInterval, kStretch);
+    clock.Work(0.050);
+    const double stalledUntil = clock.now;
+    limiter.WaitForNextFrame();
+    EXPECT_DOUBLE_EQ(limiter.FrameStart(), stalledUntil);
+    EXPECT_TRUE(clock.sleptFor.empty());
+    for (int frame = 1; frame <= 3; ++frame) {
+        clock.Work(0.002);
+        limiter.WaitForNextFrame();
+        EXPECT_NEAR(limiter.FrameStart() - stalledUntil, frame * kInterval, 1e-9);
+    }
+}
+
+// A sleep that ends later than the last stretch allows is a stall of its own.
+TEST(FrameLimiter, ASleepFarPastTheDeadlineRestartsTheBeat) {
+    FakeClock clock;
+    clock.oversleep = 0.005;
+    FrameLimiter limiter(clock, kInterval, kStretch);
+    const double deadline = limiter.Deadline();
+    limiter.WaitForNextFrame();
+    EXPECT_GT(limiter.FrameStart(), deadline + kStretch);
+    EXPECT_DOUBLE_EQ(limiter.FrameStart(), clock.now);
+}
+
+// At rest nothing is presented, so the wait sleeps through to the deadline without yielding;
+// input ends it at once and the next frame starts then.
+TEST(FrameLimiter, ARestingWaitSleepsToTheDeadlineAndInputCutsItShort) {
+    FakeClock clock;
+    FrameLimiter limiter(clock, kInterval, kStretch);
+    const double first = limiter.FrameStart();
+    limiter.WaitForNextFrameOrInput();
+    EXPECT_DOUBLE_EQ(limiter.FrameStart(), first + kInterval);
+    EXPECT_EQ(clock.yields, 0);
+
+    clock.inputAt = clock.now + 0.005;
+    limiter.WaitForNextFrameOrInput();
+    EXPECT_DOUBLE_EQ(clock.now, clock.inputAt);
+    EXPECT_DOUBLE_EQ(limiter.FrameStart(), clock.inputAt);
+}
+
+struct ProbeCase {
+    const char* name;
+    std::vector<double> intervals;
+    std::optional<bool> swapWaits;
+};
+
+void PrintTo(const ProbeCase& probe, std::ostream* out) {
+    *out << probe.name;
+}
+
+std::vector<double> Repeat(double seconds, std::size_t times) {
+    return std::vector<double>(times, seconds);
+}
+
+std::vector<double> Join(std::vector<double> first, const std::vector<double>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+class Probing : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(Probing, JudgesTheSwapByTheMedianInterval) {
+    VsyncProbe probe(kInterval);
+    for (const double interval : GetParam().intervals) {
+        probe.Add(interval);
+    }
+    EXPECT_EQ(probe.SwapWaits(), GetParam().swapWaits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intervals, Probing,
+    ::testing::Values(
+        ProbeCase{"too few to tell", Repeat(kInterval, VsyncProbe::kWindow - 1), std::nullopt},
+        ProbeCase{"on the display's beat", Repeat(kInterval, VsyncProbe::kWindow), true},
+        ProbeCase{"as fast as drawn", Repeat(0.002, VsyncProbe::kWindow), false},
+        ProbeCase{"fast with a few shader stalls",
+                  Join(Repeat(0.080, 5), Repeat(0.002, VsyncProbe::kWindow - 5)), false},
+        ProbeCase{"on the beat, then no longer",
+                  Join(Repeat(kInterval, VsyncProbe::kWindow), Repeat(0.002, VsyncProbe::kWindow)),
+                  false},
+        ProbeCase{"fast at first, later slow",
+                  Join(Repeat(0.002, VsyncProbe::kWindow), Repeat(kInterval, VsyncProbe::kWindow)),
+                  false}),
+    [](const ::testing::TestParamInfo<ProbeCase>& info) {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            c = c == ' ' || c == ',' || c == '\'' ? '_' : c;
+        }
+        return name;
+    });
+
+class Pacer : public ::testing::Test {
+protected:
+    FramePacer Make(PacingSettings settings) {
+        return FramePacer(clock, settings, [this](engine::DiagnosticLevel, std::string_view text) {
+            lines.emplace_back(text);
+        });
+    }
+    // Presented frames that each take `work`, with the swap waiting `swapWait` more.
+    void Present(FramePacer& pacer, int frames, double work, double swapWait) {
+        for (int i = 0; i < frames; ++i) {
+            clock.Work(work + swapWait);
+            pacer.EndOfPass(true);
+        }
+    }
+
+    FakeClock clock;
+    std::vector<std::string> lines;
+};
+
+TEST_F(Pacer, WithoutVsyncTheLimiterPacesFromTheFirstFrame) {
+    FramePacer pacer = Make({0, true, false});
+    EXPECT_EQ(lines,
+              std::vector<std::string>{"Frame pacing: 60 Hz by the frame limiter (no vsync)"});
+    const double start = clock.now;
+    Present(pacer, 60, 0.002, 0.0);
+    EXPECT_NEAR(clock.now - start, 1.0, 0.002);
+}
+
+TEST_F(Pacer, FollowsASwapThatWaitsAndSaysSoOnce) {
+    FramePacer pacer = Make({120, true, true});
+    pacer.Restart();
+    Present(pacer, 3 * static_cast<int>(VsyncProbe::kWindow), 0.002, 1.0 / 120.0 - 0.002);
+    EXPECT_EQ(pacer.Limited(), false);
+    EXPECT_TRUE(clock.sleptFor.empty());
+    EXPECT_EQ(lines, std::vector<std::string>{"Frame pacing: 120 Hz by vsync"});
+}
+
+// A driver that takes the vsync request and then presents at once is found out within one
+// window of frames; from then on the limiter keeps the rate.
+TEST_F(Pacer, TakesOverWhenTheSwapDoesNotWait) {
+    FramePacer pacer = Make({60, true, true});
+    pacer.Restart();
+    Present(pacer, static_cast<int>(VsyncProbe::kWindow) + 1, 0.002, 0.0);
+    EXPECT_EQ(pacer.Limited(), true);
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "Frame pacing: 60 Hz by the frame limiter (the swap does not wait)"});
+    const double start = clock.now;
+    Present(pacer, 60, 0.002, 0.0);
+    EXPECT_NEAR(clock.now - start, 1.0, 0.002);
+}
+
+// Frames that present nothing have no swap to hold them: they keep the beat even with vsync.
+TEST_F(Pacer, RestingFramesKeepTheBeatWithVsync) {
+    FramePacer pacer = Make({60, true, true});
+    pacer.Restart();
+    const double start = clock.now;
+    for (int i = 0; i < 60; ++i) {
+        clock.Work(0.0001);
+        pacer.EndOfPass(false);
+    }
+    EXPECT_NEAR(clock.now - start, 1.0, 0.002);
+    EXPECT_EQ(clock.yields, 0);
+}
+
+TEST_F(Pacer, UnpacedFramesNeverWait) {
+    FramePacer pacer = Make({60, false, true});
+    const double start = clock.now;
+    Present(pacer, 60, 0.002, 0.0);
+    pacer.EndOfPass(false);
+    EXPECT_NEAR(clock.now - start, 60 * 0.002, 1e-9);
+    EXPECT_EQ(pacer.Limited(), false);
+}
+
+}  // namespace
