@@ -22,6 +22,7 @@
 #include "presentation/Salut.hpp"
 #include "presentation/SoundController.hpp"
 #include "session/ScenesSharedInfo.hpp"
+#include "ui/BackToMenu.hpp"
 #include "ui/LevelLabel.hpp"
 #include "ui/LevelMenu.hpp"
 #include "ui/LevelUI.hpp"
@@ -57,6 +58,7 @@ void RegisterGameComponents() {
     engine::RegisterComponent<ui::WinScreen>("WinScreen");
     engine::RegisterComponent<ui::ProgressBar>("ProgressBar");
     engine::RegisterComponent<ui::Tutorial>("Tutorial");
+    engine::RegisterComponent<ui::BackToMenu>("BackToMenu");
     engine::RegisterComponent<ads::MyAdsScript>("MyAdsScript");
     engine::RegisterComponent<level::LevelBuilder>("LevelBuilder");
     level::RegisterLevelMotionComponents();

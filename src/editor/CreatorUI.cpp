@@ -46,6 +46,21 @@ void CreatorUI::Initialize() {
     }
 }
 
+void CreatorUI::OnEnable() {
+    back_.Attach(engine(), engine::BackButton::Layer::Dialog, [this] { return CloseLevelPanel(); });
+}
+
+bool CreatorUI::CloseLevelPanel() {
+    if (!selectionField || !selectionField->ActiveSelf()) {
+        return false;
+    }
+    selectionField->SetActive(false);
+    if (auto* grid = engine().FindFirst<GridManager>()) {
+        grid->checkForMouseClick = false;
+    }
+    return true;
+}
+
 void CreatorUI::Save() {
     if (selectStartPoint) {
         selectStartPoint->gameObject().SetActive(true);

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/data/Reflection.hpp"
+#include "platform/input/BackButton.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/Text.hpp"
@@ -29,6 +30,9 @@ public:
     static void Reflect(engine::TypeBuilder<CreatorUI>& type);
 
     void Start() override { Initialize(); }
+    // The back button closes the level panel and drops the save it was for.
+    void OnEnable() override;
+    void OnDisable() override { back_.Detach(); }
     void DumpState(nlohmann::json& out) const override;
 
     void Initialize();
@@ -38,6 +42,11 @@ public:
     bool TextChanged();
     void OverrideCheck();
     void EnterLevelNumber();
+
+private:
+    bool CloseLevelPanel();
+
+    engine::BackHook back_;
 };
 
 }  // namespace editor

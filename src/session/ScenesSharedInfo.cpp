@@ -248,6 +248,14 @@ void ScenesSharedInfo::LoadMenu() {
     StartSequence(WaitForMenuLoading());
 }
 
+void ScenesSharedInfo::LeaveLevel() {
+    StopAllSequences();
+    CancelInvoke("ActivateLoseScreen");
+    dead = false;
+    engine().log().Info("back: leaving the level for the menu");
+    LoadMenu();
+}
+
 engine::Sequence ScenesSharedInfo::WaitForLevelLoading(float offset) {
     dead = false;
     // The death's lose screen belongs to the visit being left.

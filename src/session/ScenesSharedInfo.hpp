@@ -96,6 +96,9 @@ public:
     void LoadLevel();
     void LoadNextLevel();
     void LoadMenu();
+    // The back button in a level: what the stage was waiting for (the lose screen after a
+    // death, the load of the next stage) is dropped, and the menu loads.
+    void LeaveLevel();
 
     static std::string NumberWithZeros(int number, int length);
     void ClearLevelInfo();

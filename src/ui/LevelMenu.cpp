@@ -37,6 +37,16 @@ void LevelMenu::Start() {
     FirstLaunch();
 }
 
+void LevelMenu::OnEnable() {
+    back_.Attach(engine(), engine::BackButton::Layer::Dialog, [this] {
+        if (!opened_) {
+            return false;
+        }
+        ShowMenu();
+        return true;
+    });
+}
+
 void LevelMenu::FirstLaunch() {
     engine::Prefs& prefs = engine().prefs();
     if (prefs.GetInt("Sound", -1) == -1) {
@@ -52,6 +62,7 @@ void LevelMenu::FirstLaunch() {
 void LevelMenu::ShowMenu() {
     StopAllSequences();
     const bool closed = image && image->fillAmount == 0.0F;
+    opened_ = closed;
     StartSequence(ShowMenuBack(closed));
 }
 

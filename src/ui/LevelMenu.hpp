@@ -6,6 +6,7 @@
 #include "platform/core/Event.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/data/Reflection.hpp"
+#include "platform/input/BackButton.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "player/PlayerMovement.hpp"
@@ -29,6 +30,9 @@ public:
     static void Reflect(engine::TypeBuilder<LevelMenu>& type);
 
     void Start() override;
+    // The back button closes the panel while it is open or opening.
+    void OnEnable() override;
+    void OnDisable() override { back_.Detach(); }
     void FirstLaunch();
     void ShowMenu();
     engine::Sequence ShowMenuBack(bool show);
@@ -43,6 +47,8 @@ private:
 
     engine::Ref<player::PlayerMovement> player_;
     engine::EventToken blockGone_;
+    engine::BackHook back_;
+    bool opened_ = false;  // the last press opened the panel
 };
 
 }  // namespace ui

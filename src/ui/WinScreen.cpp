@@ -36,6 +36,16 @@ void WinScreen::Start() {
     }
 }
 
+void WinScreen::OnEnable() {
+    back_.Attach(engine(), engine::BackButton::Layer::Dialog, [this] {
+        if (reported_ || !tapToContinue || !tapToContinue->ActiveSelf()) {
+            return false;
+        }
+        TapToContinue();
+        return true;
+    });
+}
+
 void WinScreen::LevelComplete() {
     if (winAnimation) {
         winAnimation->SetActive(true);

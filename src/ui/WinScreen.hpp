@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/data/Reflection.hpp"
+#include "platform/input/BackButton.hpp"
 
 namespace ui {
 
@@ -15,6 +16,9 @@ public:
     static void Reflect(engine::TypeBuilder<WinScreen>& type);
 
     void Start() override;
+    // While the screen is up, the back button carries on as the tap does: the won stage counts.
+    void OnEnable() override;
+    void OnDisable() override { back_.Detach(); }
 
     void LevelComplete();
     void TapToContinue();
@@ -25,6 +29,7 @@ private:
 
     // Every Finish advances the stage, so only the first tap of a visit counts.
     bool reported_ = false;
+    engine::BackHook back_;
 };
 
 }  // namespace ui

@@ -140,6 +140,27 @@ TEST_F(Editor, SaveArmsThePickingOfTheStartTileAndOpensTheLevelPanel) {
     EXPECT_TRUE(Logged("X: 3 Y: 5"));
 }
 
+// Escape closes the level panel and drops the save it was for; with nothing open it ends the
+// editor.
+TEST_F(Editor, BackClosesTheLevelPanelThenEndsTheEditor) {
+    const auto pressBack = [this] {
+        Game().PressKey(engine::Key::Escape);
+        Game().Step();
+        Game().ReleaseKey(engine::Key::Escape);
+        Game().Step();
+    };
+    Scene().Click("Canvas/Panel/Save");
+    Game().Step();
+    Scene().Click("Canvas/Panel/LevelPanel/LevelNumber");
+    ASSERT_TRUE(CreatorUi().inputField->IsFocused());
+    pressBack();
+    EXPECT_FALSE(Scene().Object("Canvas/Panel/LevelPanel").ActiveSelf());
+    EXPECT_FALSE(Scene().grid().checkForMouseClick);
+    EXPECT_FALSE(Game().engine().QuitRequested());
+    pressBack();
+    EXPECT_TRUE(Game().engine().QuitRequested());
+}
+
 TEST_F(Editor, LevelNumberIsTakenWithTheOverwriteFlagOnlyWhenItParses) {
     editor::CreatorUI& ui = CreatorUi();
     Scene().Click("Canvas/Panel/Save");

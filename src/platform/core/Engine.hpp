@@ -86,6 +86,10 @@ public:
     bool LoadSceneNow(int buildIndex);
     // Set when a scene could not be built; the runtime stops with an error.
     bool Failed() const { return failed_; }
+    // The game asks to end (the back button on its first screen); the runtime stops after this
+    // frame and saves on its way out. A browser page cannot close itself and goes on.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
 
     // While a BuildScope lives, new components wait for Activate before their hooks run, so
     // that a scene or template copy is complete (settings and references) before Awake.
@@ -191,6 +195,7 @@ private:
     int building_ = 0;
     int pendingLoad_ = -1;
     bool failed_ = false;
+    bool quitRequested_ = false;
     bool gamePaused_ = false;
 };
 

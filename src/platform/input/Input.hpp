@@ -15,9 +15,10 @@ namespace engine {
 enum class PointerButton { Primary = 0, Secondary = 1 };
 inline constexpr std::size_t kPointerButtonCount = 2;
 
-// The keys the game reads: arrows and A/D steer, Space stands in for a held finger.
-enum class Key { Left = 0, Right = 1, A = 2, D = 3, Space = 4 };
-inline constexpr std::size_t kKeyCount = 5;
+// The keys the game reads: arrows and A/D steer, Space stands in for a held finger, Escape is
+// the back button (a phone's back key arrives as Escape too).
+enum class Key { Left = 0, Right = 1, A = 2, D = 3, Space = 4, Escape = 5 };
+inline constexpr std::size_t kKeyCount = 6;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

@@ -20,7 +20,8 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 constexpr std::array<std::string_view, kPointerButtonCount> kButtonNames{"primary", "secondary"};
-constexpr std::array<std::string_view, kKeyCount> kKeyNames{"left", "right", "a", "d", "space"};
+constexpr std::array<std::string_view, kKeyCount> kKeyNames{"left", "right", "a",
+                                                            "d",    "space", "escape"};
 constexpr std::array<std::string_view, 5> kPhaseNames{"began", "moved", "stationary", "ended",
                                                       "canceled"};
 // The longest frame a runtime steps with (the command line's --fixed-dt allows no more).

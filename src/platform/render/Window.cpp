@@ -47,6 +47,20 @@ int Window::RefreshRate() const {
     return mode.refresh_rate;
 }
 
+bool Window::FullScreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::ToggleFullScreen() {
+    const bool wanted = !FullScreen();
+    if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        sink_(DiagnosticLevel::Warning, std::string("window: cannot switch full screen ") +
+                                            (wanted ? "on" : "off") + ": " + SDL_GetError());
+        return;
+    }
+    sink_(DiagnosticLevel::Info, std::string("window: full screen ") + (wanted ? "on" : "off"));
+}
+
 void Window::Swap() {
     SDL_GL_SwapWindow(window_);
 }

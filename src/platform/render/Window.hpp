@@ -40,6 +40,10 @@ public:
     bool VsyncAccepted() const { return vsyncAccepted_; }
     // The refresh rate of the window's display in Hz; 0 when SDL does not know it.
     int RefreshRate() const;
+    // Between the window and the whole screen (at the desktop's own resolution, so no mode
+    // switch); the new size reaches the game through the usual resize path.
+    void ToggleFullScreen();
+    bool FullScreen() const;
     void Swap();
 
 private:

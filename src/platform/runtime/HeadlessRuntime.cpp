@@ -20,6 +20,9 @@ HeadlessRuntime::HeadlessRuntime(const RuntimeConfig& config)
 }
 
 bool HeadlessRuntime::Step() {
+    if (core_.engine().QuitRequested()) {
+        return false;
+    }
     Input& input = *core_.engine().System<Input>();
     const std::optional<float> delta = core_.tape().BeginFrame(input, frameDelta_);
     if (!delta) {

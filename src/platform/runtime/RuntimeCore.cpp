@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/input/BackButton.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 
@@ -36,6 +37,7 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
     if (!config.platformName.empty()) {
         input.SetPlatformName(config.platformName);
     }
+    engine_->AddSystem(std::make_unique<BackButton>(*engine_, input));
     engine_->AddSystem(std::make_unique<PhysicsWorld>(*engine_));
 }
 

@@ -22,6 +22,9 @@ std::optional<Key> GameKey(SDL_Keycode code) {
             return Key::D;
         case SDLK_SPACE:
             return Key::Space;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
         default:
             return std::nullopt;
     }
@@ -36,6 +39,15 @@ void HandleKeyEvent(const SDL_Event& event, Input& input) {
     if (const auto key = GameKey(event.key.keysym.sym)) {
         input.SetKeyHeld(*key, event.type == SDL_KEYDOWN);
     }
+}
+
+bool IsFullScreenToggle(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN) {
+        return false;
+    }
+    const SDL_Keycode code = event.key.keysym.sym;
+    const bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
+    return code == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT) != 0);
 }
 
 }  // namespace engine

@@ -16,7 +16,7 @@ void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
     pacer.Restart();
     std::int64_t done = 0;
     while (!frames || done < *frames) {
-        if (!Step()) {
+        if (!Step() || engine().QuitRequested()) {
             break;
         }
         if (Paused()) {

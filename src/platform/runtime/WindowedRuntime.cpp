@@ -226,14 +226,19 @@ bool WindowedRuntime::PollEvents() {
                 ui_->TypeText(event.text.text);
                 break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                if (IsFullScreenToggle(event)) {
+                    if (event.key.repeat == 0) {
+                        window_->ToggleFullScreen();
+                    }
+                } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
                     ui_->Backspace();
                 } else if (event.key.keysym.sym == SDLK_RETURN ||
                            event.key.keysym.sym == SDLK_KP_ENTER) {
                     ui_->Submit();
                 }
-                // Letters typed into a focused field are text, not steering.
-                if (!textInput_) {
+                // Letters typed into a focused field are text, not steering; Escape still
+                // steps back.
+                if (!textInput_ || event.key.keysym.sym == SDLK_ESCAPE) {
                     HandleKeyEvent(event, *input_);
                 }
                 break;

@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/services/SimulatedAdsService.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -75,6 +76,10 @@ void AdPlaceholders::PollInput() {
 }
 
 void AdPlaceholders::PausedFrame(float realSeconds) {
+    // The back button over a full-screen ad does what its close button does.
+    if (const auto* input = engine_.System<Input>(); input && input->GetKeyDown(Key::Escape)) {
+        ads_.Close();
+    }
     ads_.Advance(realSeconds);
     ShowCountdown();
 }

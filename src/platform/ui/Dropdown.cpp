@@ -7,6 +7,16 @@
 
 namespace engine {
 
+void Dropdown::OnEnable() {
+    back_.Attach(engine(), BackButton::Layer::Popup, [this] {
+        if (!open_) {
+            return false;
+        }
+        Close();
+        return true;
+    });
+}
+
 void Dropdown::Awake() {
     if (!options.empty() && !ValidIndex(value)) {
         engine().log().Warning(gameObject().Path() + ": Dropdown value " + std::to_string(value) +

@@ -8,6 +8,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/data/OperationBinding.hpp"
 #include "platform/data/Reflection.hpp"
+#include "platform/input/BackButton.hpp"
 #include "platform/render/RenderTypes.hpp"
 #include "platform/ui/Selectable.hpp"
 #include "platform/ui/Text.hpp"
@@ -43,7 +44,12 @@ public:
 
     void OnClick() override { open_ ? Close() : Open(); }
     void Awake() override;
-    void OnDisable() override { Close(); }
+    // The back button closes an open list before anything behind it.
+    void OnEnable() override;
+    void OnDisable() override {
+        Close();
+        back_.Detach();
+    }
 
     static void Reflect(TypeBuilder<Dropdown>& type) {
         type.Field("interactable", &Dropdown::interactable)
@@ -64,6 +70,7 @@ private:
     void ShowCaption();
 
     bool open_ = false;
+    BackHook back_;
 };
 
 }  // namespace engine
