@@ -29,15 +29,9 @@ bool SetUpTape(const engine::RunOptions& options, engine::RuntimeCore& core,
                std::ofstream& recording) {
     engine::Input& input = *core.engine().System<engine::Input>();
     if (options.replay) {
-        std::ifstream in(*options.replay, std::ios::binary);
-        if (!in) {
-            std::cerr << options.replay->string() << ": cannot be read\n";
-            return false;
-        }
-        auto read = engine::ReadRecording(in);
-        if (const auto* fault = std::get_if<engine::RecordingFault>(&read)) {
-            std::cerr << options.replay->string() << ": line " << fault->line << ": " << fault->what
-                      << "\n";
+        auto read = engine::LoadRecording(*options.replay);
+        if (const auto* refusal = std::get_if<std::string>(&read)) {
+            std::cerr << *refusal << "\n";
             return false;
         }
         core.tape().Replay(std::move(std::get<std::vector<engine::RecordedFrame>>(read)), input);

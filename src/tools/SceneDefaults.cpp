@@ -60,8 +60,8 @@ SceneDefaults LoadSceneDefaults(const std::filesystem::path& assetsDir) {
     const std::filesystem::path file = assetsDir / "scenes" / "level.json";
     const std::string name = engine::ShortText(file.string(), 200);
     SceneDefaults defaults;
-    const engine::FileBytes text = engine::ReadFileBytes(file);
-    if (text.missing) {
+    const engine::FileBytes text = engine::ReadFileBytes(file, engine::kSceneDataReadLimit);
+    if (text.Missing()) {
         defaults.source = "built-in defaults (no " + file.string() + ")";
         return defaults;
     }

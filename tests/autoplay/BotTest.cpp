@@ -148,8 +148,7 @@ TEST(Bot, PlaysTheSameRunEveryTimeAndItsRecordingReplaysIt) {
         EXPECT_EQ(dumps[0], dumps[1]) << autoplay::ModeName(mode);
 
         BotRun replay(mode);
-        std::ifstream recording(file, std::ios::binary);
-        auto frames = engine::ReadRecording(recording);
+        auto frames = engine::LoadRecording(file);
         ASSERT_TRUE(std::holds_alternative<std::vector<engine::RecordedFrame>>(frames));
         replay.runtime().core().tape().Replay(
             std::get<std::vector<engine::RecordedFrame>>(std::move(frames)),

@@ -13,6 +13,7 @@
 
 #include "platform/audio/SampleMixer.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
+#include "platform/audio/WavFile.hpp"
 
 namespace engine {
 
@@ -73,18 +74,19 @@ void CloseInBackground(SDL_AudioDeviceID device, std::unique_ptr<SdlAudioBackend
     }).detach();
 }
 
-// The samples of a WAV file in the device's format, or nullopt with SDL's reason.
-std::optional<SampleMixer::Clip> ReadClip(const std::filesystem::path& path) {
+// The samples of a WAV file in the device's format, or nullopt with the reason in `error`.
+std::optional<SampleMixer::Clip> ReadClip(const std::filesystem::path& path, std::string& error) {
     SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
+    Uint8* buffer = LoadWav(path, spec, length, error);
+    if (buffer == nullptr) {
         return std::nullopt;
     }
     SDL_AudioCVT convert;
     const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq,
                                         AUDIO_S16SYS, kChannels, kFrequency);
     if (built < 0) {
+        error = SDL_GetError();
         SDL_FreeWAV(buffer);
         return std::nullopt;
     }
@@ -99,6 +101,7 @@ std::optional<SampleMixer::Clip> ReadClip(const std::filesystem::path& path) {
         convert.buf = reinterpret_cast<Uint8*>(clip.data());
         convert.len = static_cast<int>(length);
         if (SDL_ConvertAudio(&convert) != 0) {
+            error = SDL_GetError();
             return std::nullopt;
         }
         bytes = static_cast<std::size_t>(convert.len_cvt);
@@ -150,10 +153,10 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 AudioClipHandle SdlAudioBackend::LoadClip(const std::filesystem::path& path) {
-    std::optional<SampleMixer::Clip> clip = ReadClip(path);
+    std::string error;
+    std::optional<SampleMixer::Clip> clip = ReadClip(path, error);
     if (!clip) {
-        sink_(DiagnosticLevel::Error,
-              "Cannot load the sound " + path.string() + ": " + SDL_GetError());
+        sink_(DiagnosticLevel::Error, "Cannot load the sound " + path.string() + ": " + error);
         return {};
     }
     shared_->clips.push_back(std::make_unique<SampleMixer::Clip>(std::move(*clip)));

@@ -2,14 +2,16 @@
 
 #include <SDL.h>
 
+#include "platform/audio/WavFile.hpp"
+
 namespace engine {
 
 std::optional<double> ReadWavDuration(const std::filesystem::path& path, std::string& error) {
     SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &format, &buffer, &length) == nullptr) {
-        error = SDL_GetError();
+    buffer = LoadWav(path, format, length, error);
+    if (buffer == nullptr) {
         return std::nullopt;
     }
     SDL_FreeWAV(buffer);

@@ -23,7 +23,7 @@ SceneData::SceneData(Engine& engine, std::filesystem::path assetsRoot)
 std::optional<nlohmann::json> SceneData::ReadJson(const std::string& path,
                                                   std::vector<std::string>& errors) const {
     const std::string file = ShortText(path);
-    const FileBytes text = ReadFileBytes(assetsRoot_ / path);
+    const FileBytes text = ReadFileBytes(assetsRoot_ / path, kSceneDataReadLimit);
     if (!text.bytes) {
         errors.push_back(file + ": (root): (file): cannot open " +
                          ShortText((assetsRoot_ / path).string(), 200) + ": " + text.error);

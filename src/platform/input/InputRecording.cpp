@@ -4,13 +4,14 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
+
+#include "platform/services/ShortText.hpp"
 
 namespace engine {
 
@@ -42,6 +43,10 @@ std::string Shown(const json& value) {
         return "a list of " + std::to_string(value.size());
     }
     constexpr std::size_t kLongest = 40;
+    // A string is cut before it is quoted: dumping a 100 MB one first would cost 100 MB more.
+    if (value.is_string()) {
+        return QuotedExcerpt(value.get_ref<const std::string&>(), kLongest);
+    }
     const std::string text = value.dump();
     return text.size() > kLongest ? text.substr(0, kLongest) + "..." : text;
 }
@@ -82,7 +87,7 @@ void OnlyMembers(const json& object, std::initializer_list<std::string_view> nam
                  const std::string& where) {
     for (const auto& [key, value] : object.items()) {
         if (std::find(names.begin(), names.end(), key) == names.end()) {
-            throw Fault{where + "unknown field \"" + key + "\""};
+            throw Fault{where + "unknown field " + QuotedExcerpt(key, 40)};
         }
     }
 }
@@ -238,8 +243,7 @@ std::string RecordedFrameLine(const RecordedFrame& frame) {
     return line.dump();
 }
 
-std::variant<std::vector<RecordedFrame>, RecordingFault> ReadRecording(std::istream& in) {
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::variant<std::vector<RecordedFrame>, RecordingFault> ReadRecording(std::string_view text) {
     if (text.empty()) {
         return RecordingFault{1, "no frames"};
     }
@@ -256,7 +260,8 @@ std::variant<std::vector<RecordedFrame>, RecordingFault> ReadRecording(std::istr
             frames.push_back(
                 ReadFrame(json::parse(line), static_cast<std::int64_t>(frames.size())));
         } catch (const json::exception& error) {
-            return RecordingFault{lineNumber, WithoutTag(error.what())};
+            // The parser quotes the token it stopped in, which may be the rest of the line.
+            return RecordingFault{lineNumber, CutText(WithoutTag(error.what()), 200)};
         } catch (const Fault& fault) {
             return RecordingFault{lineNumber, fault.what};
         }
@@ -264,6 +269,20 @@ std::variant<std::vector<RecordedFrame>, RecordingFault> ReadRecording(std::istr
         ++lineNumber;
     }
     return frames;
+}
+
+std::variant<std::vector<RecordedFrame>, std::string> LoadRecording(
+    const std::filesystem::path& path) {
+    const std::string name = ShortText(path.string(), 200);
+    const FileBytes file = ReadFileBytes(path, kRecordingReadLimit);
+    if (!file.bytes) {
+        return name + ": cannot read: " + file.error;
+    }
+    auto read = ReadRecording(*file.bytes);
+    if (const auto* fault = std::get_if<RecordingFault>(&read)) {
+        return name + ": line " + std::to_string(fault->line) + ": " + fault->what;
+    }
+    return std::get<std::vector<RecordedFrame>>(std::move(read));
 }
 
 }  // namespace engine

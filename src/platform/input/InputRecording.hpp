@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <istream>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "platform/input/Input.hpp"
+#include "platform/services/FileIo.hpp"
 
 namespace engine {
 
@@ -34,6 +36,15 @@ struct RecordingFault {
 
 // The whole recording, or its first fault. Frames must run 0, 1, 2, … one per line, and the
 // last line must end with a line break (a file cut short is refused, not half played).
-std::variant<std::vector<RecordedFrame>, RecordingFault> ReadRecording(std::istream& in);
+std::variant<std::vector<RecordedFrame>, RecordingFault> ReadRecording(std::string_view text);
+
+// Three hours of play at 60 frames a second; a larger file is not a recording the game made.
+inline constexpr ReadLimit kRecordingReadLimit{"a recording", 128 * 1024 * 1024};
+
+// The recording in a file, or the one line that refuses it: "FILE: line N: what is wrong", or
+// "FILE: cannot read: why" for a file that is missing, not a regular file, too large or
+// unreadable. Never blocks on a FIFO or a device.
+std::variant<std::vector<RecordedFrame>, std::string> LoadRecording(
+    const std::filesystem::path& path);
 
 }  // namespace engine

@@ -9,9 +9,14 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "platform/services/FileIo.hpp"
+
 namespace engine {
 
 namespace {
+
+// The shipped atlas is 190 KB of picture and 26 KB of metrics.
+constexpr ReadLimit kAtlasReadLimit{"a glyph atlas file", 16 * 1024 * 1024};
 
 nlohmann::json GlyphToJson(const GlyphMetrics& glyph) {
     return {glyph.advance,        glyph.offset.x,     glyph.offset.y,
@@ -89,7 +94,15 @@ std::optional<GlyphAtlas> LoadAtlas(const std::filesystem::path& png,
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* texels = stbi_load(png.c_str(), &width, &height, &channels, 1);
+    const FileBytes picture = ReadFileBytes(png, kAtlasReadLimit);
+    if (!picture.bytes) {
+        sink(DiagnosticLevel::Warning,
+             "Cannot read the atlas picture " + png.string() + ": " + picture.error);
+        return std::nullopt;
+    }
+    stbi_uc* texels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(picture.bytes->data()),
+                                            static_cast<int>(picture.bytes->size()), &width,
+                                            &height, &channels, 1);
     if (texels == nullptr) {
         sink(DiagnosticLevel::Warning,
              "Cannot read the atlas picture " + png.string() + ": " + stbi_failure_reason());
@@ -100,11 +113,16 @@ std::optional<GlyphAtlas> LoadAtlas(const std::filesystem::path& png,
         std::vector<std::uint8_t>(texels, texels + static_cast<std::size_t>(width * height))};
     stbi_image_free(texels);
 
-    std::ifstream file(json, std::ios::binary);
-    const nlohmann::json in = nlohmann::json::parse(file, nullptr, false);
+    const FileBytes metrics = ReadFileBytes(json, kAtlasReadLimit);
+    if (!metrics.bytes) {
+        sink(DiagnosticLevel::Warning,
+             "Cannot read the atlas metrics " + json.string() + ": " + metrics.error);
+        return std::nullopt;
+    }
+    const nlohmann::json in = nlohmann::json::parse(*metrics.bytes, nullptr, false);
     try {
-        if (!file || in.is_discarded()) {
-            throw std::runtime_error("missing or not JSON");
+        if (in.is_discarded()) {
+            throw std::runtime_error("not JSON");
         }
         FontLineMetrics line{PositiveFromJson(in, "bakePixelSize"), in.at("ascender").get<float>(),
                              in.at("descender").get<float>(), in.at("lineHeight").get<float>(),

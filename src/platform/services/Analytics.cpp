@@ -1,8 +1,6 @@
 #include "platform/services/Analytics.hpp"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <system_error>
 
 #include "platform/services/FileIo.hpp"
@@ -56,22 +54,28 @@ std::string_view ToString(AnalyticsEventType type) {
 bool Analytics::OpenFile(const std::filesystem::path& path, std::uintmax_t sizeLimit) {
     CloseFile();
     DropTornLastLine(path);
-    errno = 0;
-    if (!file_.Open(path, sizeLimit)) {
-        const int reason = errno;
-        log_.Error("cannot open analytics file " + QuotedPath(path) + ": " +
-                   (reason != 0 ? std::strerror(reason) : "unknown reason"));
+    if (const FileResult opened = file_.Open(path, sizeLimit); !opened) {
+        log_.Error("cannot open analytics file " + QuotedPath(path) + ": " + opened.error);
         return false;
     }
     return true;
 }
+
+namespace {
+
+// The queue file is never larger than the rotation's ceiling; one that is was not written here,
+// and its last line is left alone.
+constexpr ReadLimit kTornLineReadLimit{"an analytics file",
+                                       RotatingFile::kDefaultLimit* RotatingFile::kCeilingFactor};
+
+}  // namespace
 
 void Analytics::DropTornLastLine(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         return;
     }
-    const FileBytes file = ReadFileBytes(path);
+    const FileBytes file = ReadFileBytes(path, kTornLineReadLimit);
     if (!file.bytes || file.bytes->empty() || file.bytes->back() == '\n') {
         return;
     }
@@ -136,13 +140,32 @@ void Analytics::Send(AnalyticsEvent event) {
     events_.push_back(std::move(event));
 }
 
+// The file is the queue of events not sent yet: it is never cut to make room. When it cannot be
+// rotated it grows to its ceiling, and then later events stay in memory.
 void Analytics::WriteToFile(const AnalyticsEvent& event) {
-    if (!file_.AppendLine(AnalyticsEventToJson(event))) {
-        const std::string path = QuotedPath(file_.Path());
-        CloseFile();
-        log_.Error("cannot write analytics file " + path +
-                   "; further events are only kept in memory");
-        return;
+    const std::string path = QuotedPath(file_.Path());
+    switch (file_.AppendLine(AnalyticsEventToJson(event))) {
+        case RotatingFile::Appended::Yes:
+            break;
+        case RotatingFile::Appended::PastLimit:
+            log_.Warning("analytics file " + path +
+                         " goes past its limit: " + file_.RotationFailure() +
+                         "; no event is dropped, up to " + SizeText(file_.Ceiling()));
+            break;
+        case RotatingFile::Appended::AtCeiling: {
+            const std::string why = "analytics file " + path + " is at its ceiling of " +
+                                    SizeText(file_.Ceiling()) + " and cannot be rotated (" +
+                                    file_.RotationFailure() +
+                                    "); further events are only kept in memory";
+            CloseFile();
+            log_.Error(why);
+            return;
+        }
+        case RotatingFile::Appended::Failed:
+            CloseFile();
+            log_.Error("cannot write analytics file " + path +
+                       "; further events are only kept in memory");
+            return;
     }
     PersistDataWrites();
 }

@@ -1,6 +1,7 @@
 #include "platform/services/FileIo.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <exception>
 #include <ostream>
 #include <streambuf>
+#include <string>
 
 namespace engine {
 namespace {
@@ -22,12 +24,6 @@ FileResult SystemFailure(std::string_view action, const std::filesystem::path& p
     message += ": ";
     message += std::strerror(error);
     return FileResult::Failure(std::move(message));
-}
-
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    return temporary;
 }
 
 // Closes on scope exit so that every early return releases the descriptor.
@@ -183,6 +179,31 @@ FileResult ReplaceAtomically(const std::filesystem::path& path, const Descriptor
 
 }  // namespace
 
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    return temporary;
+}
+
+std::string_view SpecialFileKind(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO (named pipe)";
+    }
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "a special file";
+}
+
 std::string QuotedPath(const std::filesystem::path& path) {
     // Built by appending: GCC 12 gives a false -Wrestrict for "\"" + std::string at -O3.
     std::string quoted;
@@ -193,30 +214,68 @@ std::string QuotedPath(const std::filesystem::path& path) {
     return quoted;
 }
 
-FileBytes ReadFileBytes(const std::filesystem::path& path) {
+std::string SizeText(std::uintmax_t bytes) {
+    constexpr std::uintmax_t kKiB = 1024;
+    if (bytes >= kKiB * kKiB && bytes % (kKiB * kKiB) == 0) {
+        return std::to_string(bytes / (kKiB * kKiB)) + " MiB";
+    }
+    if (bytes >= kKiB && bytes % kKiB == 0) {
+        return std::to_string(bytes / kKiB) + " KiB";
+    }
+    return std::to_string(bytes) + " bytes";
+}
+
+FileBytes ReadFileBytes(const std::filesystem::path& path, const ReadLimit& limit) {
     FileBytes result;
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer; the
+    // flag changes nothing for the regular files that get past the check below.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.Valid()) {
         const int error = errno;
-        result.missing = error == ENOENT;
+        result.fault = error == ENOENT ? ReadFault::Missing : ReadFault::Unreadable;
         result.error = std::strerror(error);
         return result;
     }
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) {
+        result.fault = ReadFault::Unreadable;
+        result.error = std::strerror(errno);
+        return result;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        result.fault = ReadFault::NotRegular;
+        result.error = std::string(SpecialFileKind(status.st_mode)) + ", not a regular file";
+        return result;
+    }
+    const std::string tooLarge =
+        "over " + SizeText(limit.bytes) + ", the limit for " + std::string(limit.kind);
+    if (static_cast<std::uintmax_t>(status.st_size) > limit.bytes) {
+        result.fault = ReadFault::TooLarge;
+        result.error = tooLarge;
+        return result;
+    }
     std::string bytes;
-    char buffer[8192];
+    std::array<char, 8192> buffer{};
     for (;;) {
-        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+        const ssize_t count = ::read(file.Get(), buffer.data(), buffer.size());
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
             }
+            result.fault = ReadFault::Unreadable;
             result.error = std::strerror(errno);
             return result;
         }
         if (count == 0) {
             break;
         }
-        bytes.append(buffer, static_cast<std::size_t>(count));
+        // A file that grows while it is read still stops at the limit.
+        if (bytes.size() + static_cast<std::size_t>(count) > limit.bytes) {
+            result.fault = ReadFault::TooLarge;
+            result.error = tooLarge;
+            return result;
+        }
+        bytes.append(buffer.data(), static_cast<std::size_t>(count));
     }
     result.bytes = std::move(bytes);
     return result;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -22,13 +25,43 @@ struct FileResult {
 // The path in double quotes, as log lines name files.
 std::string QuotedPath(const std::filesystem::path& path);
 
-struct FileBytes {
-    std::optional<std::string> bytes;  // absent when the file could not be read
-    std::string error;
-    bool missing = false;  // the file does not exist, which callers often treat as no error
+// What a file that is not a regular one is, from its stat mode: "a folder", "a FIFO (named
+// pipe)", "a character device", ...
+std::string_view SpecialFileKind(mode_t mode);
+
+// How much a reader takes of one kind of file, and the kind's name for the line that refuses a
+// larger one ("over 1 MiB, the limit for a preference file").
+struct ReadLimit {
+    std::string_view kind;
+    std::uintmax_t bytes = 0;
 };
 
-FileBytes ReadFileBytes(const std::filesystem::path& path);
+// "1 MiB", "64 KiB" or "300 bytes".
+std::string SizeText(std::uintmax_t bytes);
+
+enum class ReadFault {
+    None,
+    Missing,     // no such file
+    NotRegular,  // a folder, a FIFO, a device or a socket
+    TooLarge,    // over the reader's limit
+    Unreadable,  // the system refused to open or read it (permission, I/O error)
+};
+
+struct FileBytes {
+    std::optional<std::string> bytes;  // absent when the file could not be read
+    ReadFault fault = ReadFault::None;
+    std::string error;  // why, ready to follow "cannot read FILE: " in a log line
+
+    bool Missing() const { return fault == ReadFault::Missing; }
+};
+
+// The whole of a regular file of at most `limit.bytes`. Anything else is refused without
+// blocking: the file is opened non-blocking and checked before a byte is read, so a FIFO with no
+// writer, a link to /dev/zero or a folder costs one system call and a clear reason.
+FileBytes ReadFileBytes(const std::filesystem::path& path, const ReadLimit& limit);
+
+// "<name>.tmp", where an atomic write builds the new file before renaming it into place.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 
 // Replaces `path` with `contents` so that a crash or power loss leaves either the old or the new
 // file, never a torn one: write "<name>.tmp" beside it, fsync it, rename it over the old file,

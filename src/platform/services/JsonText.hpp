@@ -5,11 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services/FileIo.hpp"
+
 namespace engine {
 
 // Deeper than any file the game writes or ships, shallow enough that the JSON library's own
 // recursion (copies, comparisons, text output) stays far from the end of the stack.
 inline constexpr int kMaxJsonDepth = 200;
+
+// The largest scene or template file read: ours are 25 KB at most, and a file thousands of
+// times that is not one an exporter wrote.
+inline constexpr ReadLimit kSceneDataReadLimit{"a scene data file", 64 * 1024 * 1024};
 
 struct JsonParseResult {
     std::optional<nlohmann::json> value;

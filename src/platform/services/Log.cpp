@@ -1,11 +1,10 @@
 #include "platform/services/Log.hpp"
 
-#include <cerrno>
-#include <cstring>
-
 #include <iostream>
+
 #include "platform/services/FileIo.hpp"
 #include "platform/services/KeepLatest.hpp"
+#include "platform/services/ShortText.hpp"
 #include "platform/services/StorageSync.hpp"
 
 namespace engine {
@@ -37,6 +36,16 @@ std::string FormatLine(LogLevel level, std::string_view text) {
     return line;
 }
 
+// The head of an entry longer than the longest kept, with the length of the whole: a message
+// that quoted a huge value whole still costs one short line.
+std::string Bounded(std::string_view text) {
+    if (text.size() <= Log::kLongestEntry) {
+        return std::string(text);
+    }
+    return CutText(text, Log::kLongestEntry) + " (" + std::to_string(text.size()) +
+           " bytes in all)";
+}
+
 }  // namespace
 
 std::string_view LogLevelName(LogLevel level) {
@@ -53,9 +62,9 @@ std::string_view LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     KeepLatest(lines_, kKeptEntries);
-    lines_.push_back({level, std::string(text)});
+    lines_.push_back({level, Bounded(text)});
     ++written_;
-    const std::string line = FormatLine(level, text);
+    const std::string line = FormatLine(level, lines_.back().text);
     if (echoToStderr_) {
         std::cerr << line << '\n';
     }
@@ -66,11 +75,8 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 bool Log::OpenFile(const std::filesystem::path& path, std::uintmax_t sizeLimit) {
     CloseFile();
-    errno = 0;
-    if (!file_.Open(path, sizeLimit)) {
-        const int reason = errno;
-        Error("cannot open log file " + QuotedPath(path) + ": " +
-              (reason != 0 ? std::strerror(reason) : "unknown reason"));
+    if (const FileResult opened = file_.Open(path, sizeLimit); !opened) {
+        Error("cannot open log file " + QuotedPath(path) + ": " + opened.error);
         return false;
     }
     return true;
@@ -81,12 +87,27 @@ void Log::CloseFile() {
 }
 
 void Log::WriteToFile(const std::string& line) {
-    if (!file_.AppendLine(line)) {
-        // Report once and stop writing: a full disk must not turn every later entry into two.
-        const std::string path = QuotedPath(file_.Path());
-        CloseFile();
-        Error("cannot write log file " + path + "; the log goes on without it");
-        return;
+    const std::string path = QuotedPath(file_.Path());
+    switch (file_.AppendLine(line)) {
+        case RotatingFile::Appended::Yes:
+            break;
+        case RotatingFile::Appended::PastLimit:
+            Warning("log file " + path + " goes past its limit: " + file_.RotationFailure() +
+                    "; nothing is cut, up to " + SizeText(file_.Ceiling()));
+            break;
+        case RotatingFile::Appended::AtCeiling: {
+            const std::string why = "log file " + path + " is at its ceiling of " +
+                                    SizeText(file_.Ceiling()) + " and cannot be rotated (" +
+                                    file_.RotationFailure() + "); the log goes on without it";
+            CloseFile();
+            Error(why);
+            return;
+        }
+        case RotatingFile::Appended::Failed:
+            // Report once and stop writing: a full disk must not turn every later entry into two.
+            CloseFile();
+            Error("cannot write log file " + path + "; the log goes on without it");
+            return;
     }
     PersistDataWrites();
 }

@@ -51,6 +51,9 @@ public:
     std::uint64_t Written() const { return written_; }
 
     static constexpr std::size_t kKeptEntries = 512;
+    // Longer entries keep their first kLongestEntry bytes and say how long they were; room for
+    // two paths of the longest a system allows.
+    static constexpr std::size_t kLongestEntry = 16384;
 
     static constexpr std::string_view kFileName = "game.log";
 

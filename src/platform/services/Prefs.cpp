@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/services/FileIo.hpp"
+#include "platform/services/StaleTemporary.hpp"
 #include "platform/services/StorageSync.hpp"
 
 namespace engine {
@@ -26,25 +27,8 @@ std::filesystem::path FreeAsidePath(const std::filesystem::path& path) {
 Prefs::Prefs(Log& log) : log_(log) {}
 
 Prefs::Prefs(Log& log, const std::filesystem::path& folder) : log_(log), path_(folder / kFileName) {
-    RemoveStaleTemporary();
+    RemoveStaleTemporary(*path_, log_);
     Load();
-}
-
-// A kill between writing the temporary file and renaming it over the real one leaves it
-// behind; the real file then still holds the values before that save.
-void Prefs::RemoveStaleTemporary() {
-    std::filesystem::path temporary = *path_;
-    temporary += ".tmp";
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(temporary, error))) {
-        return;
-    }
-    if (std::filesystem::remove(temporary, error); error) {
-        log_.Error("cannot remove " + QuotedPath(temporary) +
-                   ", left by an interrupted save: " + error.message());
-        return;
-    }
-    log_.Warning("removed " + QuotedPath(temporary) + ", left by an interrupted save");
 }
 
 int Prefs::GetInt(std::string_view key, int fallback) const {
@@ -88,12 +72,16 @@ void Prefs::Flush() {
 }
 
 void Prefs::Load() {
-    const FileBytes file = ReadFileBytes(*path_);
-    if (file.missing) {
+    const FileBytes file = ReadFileBytes(*path_, kReadLimit);
+    if (file.Missing()) {
         return;
     }
+    // A file that cannot be read may still hold a player's progress: it is not moved, and it is
+    // not written over, so the next start reads it once the device lets it.
     if (!file.bytes) {
-        KeepAside("unreadable: " + file.error);
+        writable_ = false;
+        log_.Error("preference file " + QuotedPath(*path_) + " cannot be read (" + file.error +
+                   "); left as it is, using defaults for this session, changes stay in memory");
         return;
     }
     PrefsParseResult parsed = ParsePrefs(*file.bytes);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/services/FileIo.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/services/PrefsFile.hpp"
 #include "platform/services/PrefsReader.hpp"
@@ -14,11 +15,12 @@ namespace engine {
 //
 // Without a folder it lives in memory only (tests, tools). With a folder it is backed by
 // "prefs.json" there: loaded once (a "prefs.json.tmp" an interrupted save left is removed
-// first), and replaced atomically on every change, so a value set is on
-// disk when SetInt returns. A file that cannot be used is logged, kept aside as
-// "prefs.json.corrupt" (or ".corrupt.N", never over an earlier one) and replaced by defaults.
-// A write that fails is logged as an error; the values stay in memory and the next change or
-// Flush() tries again.
+// first), and replaced atomically on every change, so a value set is on disk when SetInt
+// returns. A file that is not valid is logged, kept aside as "prefs.json.corrupt" (or
+// ".corrupt.N", never over an earlier one) and replaced by defaults. A file that cannot be read
+// (no permission, not a regular file, over the size limit) is logged and left exactly as it is:
+// the session runs on defaults and never writes over it. A write that fails is logged as an
+// error; the values stay in memory and the next change or Flush() tries again.
 class Prefs final : public PrefsReader {
 public:
     explicit Prefs(Log& log);
@@ -36,9 +38,10 @@ public:
     const std::optional<std::filesystem::path>& FilePath() const { return path_; }
 
     static constexpr std::string_view kFileName = "prefs.json";
+    // A few integers; a larger file is not one the game wrote.
+    static constexpr ReadLimit kReadLimit{"a preference file", 1024 * 1024};
 
 private:
-    void RemoveStaleTemporary();
     void Load();
     void KeepAside(const std::string& fault);
     void Save();
@@ -47,7 +50,7 @@ private:
     PrefsValues values_;
     std::optional<std::filesystem::path> path_;
     bool unsaved_ = false;
-    // Off when a broken file could not be moved aside: writing would destroy the only copy.
+    // Off when the file could not be read or moved aside: writing would destroy the only copy.
     bool writable_ = true;
 };
 

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/ShortText.hpp"
+
 namespace engine {
 namespace {
 
@@ -33,9 +35,11 @@ public:
         if (text.find_first_of(".eE") == string_t::npos) {
             return OutOfRange(text);
         }
-        return WrongValue("a fraction (" + text + ")");
+        return WrongValue("a fraction (" + ShortText(text) + ")");
     }
-    bool string(string_t& value) override { return WrongValue("a string (\"" + value + "\")"); }
+    bool string(string_t& value) override {
+        return WrongValue("a string (" + QuotedExcerpt(value) + ")");
+    }
     bool binary(binary_t&) override { return WrongValue("binary data"); }
     bool start_object(std::size_t) override {
         if (depth_ == 0) {
@@ -56,7 +60,8 @@ public:
     bool end_array() override { return true; }
     bool parse_error(std::size_t, const std::string&,
                      const nlohmann::detail::exception& error) override {
-        fault = "malformed JSON: " + WithoutExceptionTag(error.what());
+        // The parser quotes the token it stopped in, which may be the rest of the file.
+        fault = "malformed JSON: " + CutText(WithoutExceptionTag(error.what()), 200);
         return false;
     }
 
@@ -81,7 +86,7 @@ private:
         if (depth_ == 0) {
             return NotAnObject(what);
         }
-        fault = "value of \"" + key_ + "\" is " + what + ", not an integer";
+        fault = "value of " + QuotedExcerpt(key_) + " is " + what + ", not an integer";
         return false;
     }
 
@@ -89,7 +94,8 @@ private:
         if (depth_ == 0) {
             return NotAnObject("a number");
         }
-        fault = "value of \"" + key_ + "\" (" + text + ") is out of the 32-bit integer range";
+        fault = "value of " + QuotedExcerpt(key_) + " (" + ShortText(text) +
+                ") is out of the 32-bit integer range";
         return false;
     }
 

@@ -3,23 +3,28 @@
 #include <system_error>
 
 #include "platform/services/FileIo.hpp"
+#include "platform/services/StaleTemporary.hpp"
 #include "platform/services/TextLines.hpp"
 
 namespace engine {
 
 bool RawFiles::Exists(const std::filesystem::path& path) const {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 std::optional<std::vector<std::string>> RawFiles::ReadLines(
     const std::filesystem::path& path) const {
-    const FileBytes file = ReadFileBytes(path);
+    const FileBytes file = ReadFileBytes(path, kReadLimit);
     if (!file.bytes) {
         log_.Error("cannot read raw file " + QuotedPath(path) + ": " + file.error);
         return std::nullopt;
     }
     return SplitLines(*file.bytes);
+}
+
+void RawFiles::RemoveStaleTemporary(const std::filesystem::path& path) const {
+    engine::RemoveStaleTemporary(path, log_);
 }
 
 bool RawFiles::CreateFile(const std::filesystem::path& path) const {
@@ -36,8 +41,8 @@ FileResult RawFiles::WriteBinary(const std::filesystem::path& path,
 }
 
 FileResult RawFiles::AppendLine(const std::filesystem::path& path, std::string_view line) const {
-    const FileBytes file = ReadFileBytes(path);
-    if (!file.bytes && !file.missing) {
+    const FileBytes file = ReadFileBytes(path, kReadLimit);
+    if (!file.bytes && !file.Missing()) {
         return FileResult::Failure("cannot read " + QuotedPath(path) + ": " + file.error);
     }
     std::string text = file.bytes.value_or(std::string());

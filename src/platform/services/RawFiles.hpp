@@ -23,12 +23,16 @@ public:
         return folder / name;
     }
 
-    // True for a regular file (or a link to one); false for folders and missing paths.
+    // True when anything is at the path, even a folder or a device: ReadLines then says what it
+    // is instead of the file being taken for missing.
     bool Exists(const std::filesystem::path& path) const;
 
-    // The text lines of the file (see SplitLines); absent, with an error line naming the file,
-    // when it cannot be read.
+    // The text lines of the file (see SplitLines); absent, with an error line naming the file
+    // and the reason, when it is not a regular file of at most kReadLimit or cannot be read.
     std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path) const;
+
+    // Removes "<name>.tmp" that a save interrupted by a kill left beside the file.
+    void RemoveStaleTemporary(const std::filesystem::path& path) const;
 
     // Creates the file or empties an existing one; false, with an error line, on failure.
     bool CreateFile(const std::filesystem::path& path) const;
@@ -40,6 +44,9 @@ public:
     // Adds one line at the end of a text file (creating it), atomically like WriteBinary; a last
     // line without a line end gets one first, so the new line never joins it.
     FileResult AppendLine(const std::filesystem::path& path, std::string_view line) const;
+
+    // The designers' text files hold a few hundred short lines.
+    static constexpr ReadLimit kReadLimit{"a raw text file", 4 * 1024 * 1024};
 
 private:
     std::filesystem::path root_;

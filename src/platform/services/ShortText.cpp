@@ -1,5 +1,7 @@
 #include "platform/services/ShortText.hpp"
 
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -84,6 +86,25 @@ std::string ShortText(std::string_view text, std::size_t longest) {
         out += "...";
     }
     return out;
+}
+
+std::string QuotedExcerpt(std::string_view text, std::size_t longest) {
+    std::string quoted = "\"" + ShortText(text, longest) + "\"";
+    if (text.size() > longest) {
+        quoted += " (" + std::to_string(text.size()) + " bytes)";
+    }
+    return quoted;
+}
+
+std::string CutText(std::string_view text, std::size_t longest) {
+    if (text.size() <= longest) {
+        return std::string(text);
+    }
+    std::size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return std::string(text.substr(0, cut)) + "...";
 }
 
 std::string EscapedText(std::string_view text) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,7 @@ namespace {
 using Frames = std::vector<RecordedFrame>;
 
 std::variant<Frames, RecordingFault> Read(const std::string& text) {
-    std::istringstream in(text);
-    return ReadRecording(in);
+    return ReadRecording(text);
 }
 
 RecordedFrame BusyFrame(std::int64_t number) {

@@ -64,8 +64,8 @@ TEST(AtlasFile, UnreadableFilesAreReportedByName) {
         const char* message;
     };
     const Case cases[] = {
-        {nullptr, "missing or not JSON"},
-        {"{\"bakePixelSize\": 48", "missing or not JSON"},
+        {nullptr, "No such file or directory"},
+        {"{\"bakePixelSize\": 48", "not JSON"},
         {R"({"bakePixelSize": 48})", "key 'ascender' not found"},
         {R"({"bakePixelSize": 48, "ascender": 1, "descender": 1, "lineHeight": 1,
              "distanceRange": 8, "glyphs": [[65, 1]], "kerning": [], "placeholder": []})",

@@ -83,7 +83,7 @@ TEST(Pictures, AFileThatIsNotAPictureIsReportedByPathAndReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"missing.png", std::nullopt, "can't fopen"},
+        {"missing.png", std::nullopt, "No such file or directory"},
         {"empty.png", "", "unknown image type"},
         {"garbage.png", "\x13\x37 these bytes are no picture at all", "unknown image type"},
         {"cut-short.png", shipped.substr(0, shipped.size() / 2), "outofdata"},

@@ -63,8 +63,7 @@ void Play(TestGame& game) {
 }
 
 std::vector<engine::RecordedFrame> Parse(const std::string& text) {
-    std::istringstream in(text);
-    auto read = engine::ReadRecording(in);
+    auto read = engine::ReadRecording(text);
     if (const auto* fault = std::get_if<engine::RecordingFault>(&read)) {
         ADD_FAILURE() << "line " << fault->line << ": " << fault->what;
         return {};

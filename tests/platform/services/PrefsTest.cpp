@@ -1,11 +1,14 @@
 #include "platform/services/Prefs.hpp"
 
 #include <functional>
+#include <iostream>
 
 #include <nlohmann/json.hpp>
 
+#include "HostileFiles.hpp"
 #include "TempFolder.hpp"
 #include "platform/services/FileIo.hpp"
+#include "platform/services/PrefsFile.hpp"
 
 namespace engine {
 namespace {
@@ -191,15 +194,107 @@ TEST_F(PrefsTest, ASecondCorruptionDoesNotOverwriteTheFirstCopy) {
     EXPECT_TRUE(Contains(log.Lines()[2].text, AsidePath(".corrupt.2").string()));
 }
 
-TEST_F(PrefsTest, AnUnreadableFileIsKeptAsideToo) {
-    std::filesystem::create_directory(PrefsPath());
+// What a reader meets in place of the file, and what the store must make of it.
+struct HostileCase {
+    testing_support::Hostile kind;
+    LogLevel level;
+    std::string reason;  // part of the one log line
+    bool keptAside;      // a file that is wrong is moved aside; one that cannot be read stays
+};
 
-    Prefs prefs(log, Folder());
+void PrintTo(const HostileCase& value, std::ostream* out) {
+    *out << testing_support::HostileName(value.kind);
+}
 
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
-    EXPECT_TRUE(Contains(log.Lines()[0].text, "unreadable")) << log.Lines()[0].text;
-    EXPECT_TRUE(std::filesystem::is_directory(AsidePath()));
+class PrefsHostileFileTest : public PrefsTest, public ::testing::WithParamInterface<HostileCase> {
+protected:
+    // What is at a path, to tell whether a reader touched it.
+    static std::string Snapshot(const std::filesystem::path& path) {
+        const auto status = std::filesystem::symlink_status(path);
+        if (std::filesystem::is_symlink(status)) {
+            return "link to " + std::filesystem::read_symlink(path).string();
+        }
+        if (std::filesystem::is_directory(status)) {
+            return "folder holding " + ReadFile(path / "inside");
+        }
+        if (std::filesystem::is_fifo(status)) {
+            return "fifo";
+        }
+        return std::filesystem::exists(status) ? "file holding " + ReadFile(path) : "nothing";
+    }
+};
+
+TEST_P(PrefsHostileFileTest, IsOneLineAndNoProgressIsLost) {
+    const HostileCase& c = GetParam();
+    // Anyone may write here, so only the store's own choice keeps a file from being replaced.
+    std::filesystem::permissions(Folder(), std::filesystem::perms::all);
+    testing_support::MakeHostile(c.kind, PrefsPath(), "{\"Level\": 7}\n", Prefs::kReadLimit.bytes);
+    const std::string before = Snapshot(PrefsPath());
+
+    const bool played = testing_support::RunAsPlayer([&] {
+        Log playerLog;
+        playerLog.SetEchoToStderr(false);
+        Prefs prefs(playerLog, Folder());
+        const int start = prefs.GetInt("Level", -1);
+        prefs.SetInt("Level", 2);
+        prefs.Flush();
+        const auto& lines = playerLog.Lines();
+        const bool ok = start == -1 && lines.size() == 1 && lines[0].level == c.level &&
+                        Contains(lines[0].text, c.reason) &&
+                        Contains(lines[0].text, QuotedPath(PrefsPath())) &&
+                        prefs.GetInt("Level") == 2;
+        if (!ok) {
+            std::cerr << "start " << start << ", lines:\n";
+            for (const LogLine& line : lines) {
+                std::cerr << "  " << LogLevelName(line.level) << ": " << line.text << "\n";
+            }
+        }
+        return ok;
+    });
+
+    EXPECT_TRUE(played);
+    if (c.keptAside) {
+        EXPECT_EQ("file holding " + ReadFile(AsidePath()), before);
+        EXPECT_EQ(Snapshot(PrefsPath()), "file holding {\n  \"Level\": 2\n}\n");
+    } else {
+        EXPECT_EQ(Snapshot(PrefsPath()), before);
+        EXPECT_FALSE(std::filesystem::exists(AsidePath()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "prefs.json.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefsHostileFileTest,
+    ::testing::Values(
+        HostileCase{testing_support::Hostile::Folder, LogLevel::Error,
+                    "cannot be read (a folder, not a regular file); left as it is", false},
+        HostileCase{testing_support::Hostile::Fifo, LogLevel::Error,
+                    "cannot be read (a FIFO (named pipe), not a regular file); left as it is",
+                    false},
+        HostileCase{testing_support::Hostile::DevZeroLink, LogLevel::Error,
+                    "cannot be read (a character device, not a regular file); left as it is",
+                    false},
+        HostileCase{testing_support::Hostile::Unreadable, LogLevel::Error,
+                    "cannot be read (Permission denied); left as it is, using defaults for this "
+                    "session, changes stay in memory",
+                    false},
+        HostileCase{testing_support::Hostile::Oversize, LogLevel::Error,
+                    "cannot be read (over 1 MiB, the limit for a preference file)", false},
+        HostileCase{testing_support::Hostile::Truncated, LogLevel::Warning,
+                    "is corrupt (malformed JSON", true},
+        HostileCase{testing_support::Hostile::RandomBytes, LogLevel::Warning,
+                    "is corrupt (malformed JSON", true}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) {
+        return testing_support::HostileName(info.param.kind);
+    });
+
+TEST_F(PrefsTest, AHugeValueIsQuotedAsAShortExcerptWithItsLength) {
+    const std::string huge(100 * 1024 * 1024, 'v');
+    const PrefsParseResult parsed = ParsePrefs("{\"Level\": \"" + huge + "\"}");
+
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_EQ(parsed.fault, "value of \"Level\" is a string (\"" + std::string(60, 'v') +
+                                "...\" (104857600 bytes)), not an integer");
 }
 
 struct WriteFailure {

@@ -72,13 +72,13 @@ TEST_F(RawFilesTest, ReadsTheLinesOfAFileJoinedToTheRoot) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(RawFilesTest, ExistsOnlyForFiles) {
+TEST_F(RawFilesTest, ExistsForAnythingAtThePathSoTheReaderCanSayWhatItIs) {
     RawFiles raw(Folder(), log);
     std::filesystem::create_directory(Folder() / "folder");
     WriteFile(Folder() / "file", "");
 
     EXPECT_TRUE(raw.Exists(Folder() / "file"));
-    EXPECT_FALSE(raw.Exists(Folder() / "folder"));
+    EXPECT_TRUE(raw.Exists(Folder() / "folder"));
     EXPECT_FALSE(raw.Exists(Folder() / "missing"));
 }
 
