@@ -1,5 +1,6 @@
 // The files the game keeps on a device stay bounded and survive a kill at any moment.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +80,83 @@ TEST_F(DeviceFilesTest, AnalyticsRotateAndATornLastLineIsDroppedAtStart) {
     EXPECT_LE(SizeOf(Folder() / "analytics.jsonl.1"), 2000U);
     EXPECT_NE(ReadFile(path).find(R"("name":"event199")"), std::string::npos);
     EXPECT_EQ(log.Lines().size(), 1U);
+}
+
+// "game.log.1" cannot be made (a folder holds its name): the log grows past its limit with one
+// warning, loses nothing, and stops at the ceiling with one error instead of starting afresh.
+TEST_F(DeviceFilesTest, TheLogKeepsEveryLineWhenItsPreviousFileCannotBeMade) {
+    const auto path = Folder() / "game.log";
+    std::filesystem::create_directory(Folder() / "game.log.1");
+    ASSERT_TRUE(log.OpenFile(path, 1000));
+    for (int i = 0; i < 100; ++i) {
+        log.Info("entry " + std::to_string(i) + " " + std::string(40, 'x'));
+    }
+
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find("[info] entry 0 "), std::string::npos);
+    EXPECT_NE(text.find("[info] entry 30 "), std::string::npos);
+    EXPECT_LE(SizeOf(path), 4000U);
+    EXPECT_FALSE(log.HasFile());
+    EXPECT_TRUE(std::filesystem::is_empty(Folder() / "game.log.1"));
+    std::vector<std::string> notes;
+    for (const LogLine& line : log.Lines()) {
+        if (line.level != LogLevel::Info) {
+            notes.push_back(line.text);
+        }
+    }
+    const std::string blocked =
+        "cannot make \"" + (Folder() / "game.log.1").string() + "\": Is a directory";
+    ASSERT_EQ(notes.size(), 2U);
+    EXPECT_EQ(notes[0], "log file \"" + path.string() + "\" goes past its limit: " + blocked +
+                            "; nothing is cut, up to 4000 bytes");
+    EXPECT_NE(text.find(notes[0]), std::string::npos);
+    EXPECT_EQ(notes[1], "log file \"" + path.string() +
+                            "\" is at its ceiling of 4000 bytes and cannot "
+                            "be rotated (" +
+                            blocked + "); the log goes on without it");
+}
+
+// The analytics file is the queue of events not sent yet: when it cannot be rotated, none of it
+// is cut; past its ceiling events stay in memory.
+TEST_F(DeviceFilesTest, AnalyticsKeepEveryQueuedEventWhenThePreviousFileCannotBeMade) {
+    const auto path = Folder() / "analytics.jsonl";
+    std::filesystem::create_directory(Folder() / "analytics.jsonl.1");
+    Analytics analytics(log);
+    analytics.Initialize();
+    ASSERT_TRUE(analytics.OpenFile(path, 2000));
+    for (int i = 0; i < 200; ++i) {
+        analytics.DesignEvent("event" + std::to_string(i));
+    }
+
+    const std::string text = ReadFile(path);
+    EXPECT_NE(text.find(R"("name":"event0")"), std::string::npos);
+    EXPECT_LE(SizeOf(path), 8000U);
+    EXPECT_GT(SizeOf(path), 7000U);
+    EXPECT_EQ(analytics.Events().back().name, "event199");
+    ASSERT_EQ(log.Lines().size(), 2U);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+    EXPECT_NE(log.Lines()[0].text.find("goes past its limit"), std::string::npos);
+    EXPECT_NE(log.Lines()[0].text.find("no event is dropped"), std::string::npos);
+    EXPECT_EQ(log.Lines()[1].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[1].text.find("further events are only kept in memory"),
+              std::string::npos);
+}
+
+// A FIFO in place of the log or the analytics file would hold the game until something read it.
+TEST_F(DeviceFilesTest, AFifoInPlaceOfTheLogOrTheAnalyticsFileIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo((Folder() / "game.log").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((Folder() / "analytics.jsonl").c_str(), 0644), 0);
+    ::alarm(10);
+    Analytics analytics(log);
+    EXPECT_FALSE(log.OpenFile(Folder() / "game.log"));
+    EXPECT_FALSE(analytics.OpenFile(Folder() / "analytics.jsonl"));
+    ::alarm(0);
+    ASSERT_EQ(log.Lines().size(), 2U);
+    EXPECT_EQ(log.Lines()[0].text, "cannot open log file \"" + (Folder() / "game.log").string() +
+                                       "\": No such device or address");
+    EXPECT_EQ(log.Lines()[1].text, "cannot open analytics file \"" +
+                                       (Folder() / "analytics.jsonl").string() +
+                                       "\": No such device or address");
 }
 
 TEST_F(DeviceFilesTest, AStaleTemporaryPrefsFileIsRemovedAtStart) {
