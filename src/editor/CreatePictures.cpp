@@ -14,6 +14,7 @@
 #include "platform/services/FileIo.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/services/RawFiles.hpp"
+#include "platform/services/ShortText.hpp"
 
 namespace editor {
 
@@ -26,6 +27,9 @@ void CreatePictures::Reflect(engine::TypeBuilder<CreatePictures>& type) {
 
 void CreatePictures::Start() {
     AllFigures = GameData{};
+    const engine::RawFiles& raw = engine().rawFiles();
+    raw.RemoveStaleTemporary(engine::RawFiles::Join(raw.Root(), gameDataFileName));
+    raw.RemoveStaleTemporary(engine::RawFiles::Join(raw.Root(), kFiguresFileName));
     CreateGrid(GridSize);
 }
 
@@ -65,8 +69,11 @@ void CreatePictures::HandleInput() {
 void CreatePictures::FirstTimeReadData() {
     const engine::RawFiles& raw = engine().rawFiles();
     const auto path = engine::RawFiles::Join(raw.Root(), kFiguresFileName);
+    confirmationPending_ = false;
+    lastReadFailed_ = true;
     if (!raw.Exists(path)) {
         engine().log().Error("File does not exists");
+        engine().log().Warning("no file " + engine::QuotedPath(path));
         return;
     }
     const auto lines = raw.ReadLines(path);
@@ -74,15 +81,16 @@ void CreatePictures::FirstTimeReadData() {
         return;
     }
     FigureText parsed = ParseFigureLines(*lines);
-    for (const FigureLine& line : parsed.lines) {
-        if (line.oddTokenCount) {
-            engine().log().Error("Неверное количество координат у фигуры");
+    for (std::size_t i = 0; i < parsed.lines.size(); ++i) {
+        if (parsed.lines[i].oddTokenCount) {
+            ReportOddCount(path, i + 1);
         }
     }
     if (parsed.error) {
         engine().log().Error("cannot read figures from " + engine::QuotedPath(path) + ": line " +
-                             std::to_string(parsed.error->lineNumber) + ": \"" +
-                             parsed.error->token + "\" is not a 32-bit integer");
+                             std::to_string(parsed.error->lineNumber) + ": " +
+                             engine::QuotedExcerpt(parsed.error->token) +
+                             " is not a 32-bit integer");
         return;
     }
     std::vector<Figure> figures;
@@ -94,20 +102,61 @@ void CreatePictures::FirstTimeReadData() {
         AllFigures = GameData{};
     }
     AllFigures->allCoordinatesData = std::move(figures);
+    lastReadFailed_ = false;
+}
+
+// The designers' message stays as they know it; the line after it says where.
+void CreatePictures::ReportOddCount(const std::filesystem::path& path, std::size_t lineNumber) {
+    engine().log().Error("Неверное количество координат у фигуры");
+    engine().log().Warning(engine::QuotedPath(path) + ": line " + std::to_string(lineNumber) +
+                           ": an odd number of coordinates; the last one is left out");
+}
+
+std::optional<std::string> CreatePictures::SaveRisk() const {
+    if (lastReadFailed_) {
+        return "the last load of " + std::string(kFiguresFileName) + " failed";
+    }
+    const bool noFigures =
+        !AllFigures || !AllFigures->allCoordinatesData || AllFigures->allCoordinatesData->empty();
+    if (!noFigures) {
+        return std::nullopt;
+    }
+    const engine::RawFiles& raw = engine().rawFiles();
+    const auto path = engine::RawFiles::Join(raw.Root(), gameDataFileName);
+    if (!raw.Exists(path)) {
+        return std::nullopt;
+    }
+    // A record of no figures may be written over freely; anything else may hold some.
+    const engine::FileBytes stored = raw.ReadBytes(path);
+    if (stored.bytes && IsRecordOfNoFigures(*stored.bytes)) {
+        return std::nullopt;
+    }
+    return "there are no figures to write over the stored ones";
 }
 
 void CreatePictures::SaveData() {
     const engine::RawFiles& raw = engine().rawFiles();
     const auto path = engine::RawFiles::Join(raw.Root(), gameDataFileName);
+    if (const auto risk = SaveRisk(); risk && !confirmationPending_) {
+        confirmationPending_ = true;
+        lastSave_ = {SaveOutcome::Kind::AwaitingConfirmation, *risk};
+        engine().log().Warning(engine::QuotedPath(path) + " not replaced: " + *risk +
+                               "; save again to replace it");
+        return;
+    }
+    confirmationPending_ = false;
     const engine::FileResult written = raw.WriteBinary(path, [this](std::ostream& out) {
         if (AllFigures) {
             WriteGameData(out, *AllFigures);
         }
     });
     if (!written) {
+        lastSave_ = {SaveOutcome::Kind::Failed, written.error};
         engine().log().Info("Shit!");
         engine().log().Error(written.error);
+        return;
     }
+    lastSave_ = {SaveOutcome::Kind::Written, {}};
 }
 
 void CreatePictures::DumpState(nlohmann::json& out) const {

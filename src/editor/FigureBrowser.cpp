@@ -55,12 +55,20 @@ void FigureBrowser::LoadFigures() {
     const auto before = engine().log().Written();
     pictures_->FirstTimeReadData();
     const bool troubled = engine().log().Written() != before;
+    if (pictures_->LastReadFailed()) {
+        // The figures on show, if any, are still those of the last good read.
+        if (FigureCount() == 0 && figureLabel) {
+            figureLabel->text = "No figures";
+        }
+        Say("first.txt not read: see the log");
+        return;
+    }
     if (FigureCount() == 0) {
         shown_.reset();
         if (figureLabel) {
             figureLabel->text = "No figures";
         }
-        Say(troubled ? "No figures read: see the log" : "first.txt holds no figures");
+        Say("first.txt holds no figures");
         return;
     }
     ShowFigure(0);
@@ -71,10 +79,20 @@ void FigureBrowser::SaveFigures() {
     if (!pictures_) {
         return;
     }
-    const auto before = engine().log().Written();
     pictures_->SaveData();
-    Say(engine().log().Written() == before ? "Figures written to data.dat"
-                                           : "data.dat not written: see the log");
+    const SaveOutcome& outcome = pictures_->LastSave();
+    switch (outcome.kind) {
+        case SaveOutcome::Kind::Written:
+            Say("Figures written to data.dat");
+            return;
+        case SaveOutcome::Kind::AwaitingConfirmation:
+            Say("data.dat kept: " + outcome.why + ". Save again to replace it");
+            return;
+        case SaveOutcome::Kind::None:
+        case SaveOutcome::Kind::Failed:
+            Say("data.dat not written: see the log");
+            return;
+    }
 }
 
 void FigureBrowser::AddFigure() {

@@ -21,4 +21,7 @@ struct GameData {
 // archive throws when the stream refuses bytes.
 void WriteGameData(std::ostream& out, const GameData& data);
 
+// True when `bytes` are a record without figures: no list, or an empty one.
+bool IsRecordOfNoFigures(std::string_view bytes);
+
 }  // namespace editor

@@ -230,6 +230,66 @@ TEST_F(Editor, SaveFiguresWritesTheRecord) {
     EXPECT_EQ(Message(), "Figures written to data.dat");
 }
 
+// A designer opens the editor over a data.dat of four figures and loads a first.txt that does
+// not read: the save that follows keeps the four figures until a second save confirms it.
+TEST_F(Editor, ASaveAfterAFailedLoadKeepsTheStoredFiguresUntilConfirmed) {
+    assets_.WriteRaw("first.txt", "0 0\n1 1\n2 2\n3 3\n");
+    Scene().Click("Canvas/Panel/LoadFigures");
+    Scene().Click("Canvas/Panel/SaveFigures");
+    const std::string fourFigures = assets_.ReadRaw("data.dat");
+    scene_.reset();
+    assets_.WriteRaw("first.txt", "0 0\n1 one\n");
+
+    Scene().Click("Canvas/Panel/LoadFigures");
+    EXPECT_EQ(Message(), "first.txt not read: see the log");
+    Scene().Click("Canvas/Panel/SaveFigures");
+
+    EXPECT_EQ(assets_.ReadRaw("data.dat"), fourFigures);
+    EXPECT_EQ(Message(),
+              "data.dat kept: the last load of first.txt failed. Save again to replace it");
+    const std::string data = "\"" + (assets_.Raw() / "data.dat").string() + "\"";
+    EXPECT_EQ(Game().LogTexts(engine::LogLevel::Warning).back(),
+              data + " not replaced: the last load of first.txt failed; save again to replace it");
+
+    Scene().Click("Canvas/Panel/SaveFigures");
+    EXPECT_NE(assets_.ReadRaw("data.dat"), fourFigures);
+    EXPECT_EQ(Message(), "Figures written to data.dat");
+}
+
+TEST_F(Editor, AnEmptyFigureListIsNotSavedOverStoredFiguresUnconfirmed) {
+    Scene().Click("Canvas/Panel/LoadFigures");
+    Scene().Click("Canvas/Panel/SaveFigures");
+    const std::string twoFigures = assets_.ReadRaw("data.dat");
+    assets_.WriteRaw("first.txt", "");
+
+    Scene().Click("Canvas/Panel/LoadFigures");
+    Scene().Click("Canvas/Panel/SaveFigures");
+    EXPECT_EQ(assets_.ReadRaw("data.dat"), twoFigures);
+    EXPECT_EQ(Message(),
+              "data.dat kept: there are no figures to write over the stored ones. Save again to "
+              "replace it");
+
+    // Loading again starts over: the next save asks again.
+    Scene().Click("Canvas/Panel/LoadFigures");
+    Scene().Click("Canvas/Panel/SaveFigures");
+    EXPECT_EQ(assets_.ReadRaw("data.dat"), twoFigures);
+    Scene().Click("Canvas/Panel/SaveFigures");
+    EXPECT_EQ(Message(), "Figures written to data.dat");
+    EXPECT_NE(assets_.ReadRaw("data.dat"), twoFigures);
+}
+
+TEST_F(Editor, TemporaryFilesOfAnInterruptedSaveAreRemovedAtStart) {
+    assets_.WriteRaw("data.dat", "stored record");
+    assets_.WriteRaw("data.dat.tmp", std::string(100000, 'r'));
+    assets_.WriteRaw("first.txt.tmp", "0 0\n");
+    Scene();
+    EXPECT_FALSE(std::filesystem::exists(assets_.Raw() / "data.dat.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(assets_.Raw() / "first.txt.tmp"));
+    EXPECT_EQ(assets_.ReadRaw("data.dat"), "stored record");
+    EXPECT_TRUE(Logged("removed \"" + (assets_.Raw() / "data.dat.tmp").string() +
+                       "\", left by an interrupted save"));
+}
+
 TEST_F(Editor, AddFigureAppendsTheDrawnPathFromItsStartTile) {
     Scene().Drag({{4, 3}, {4, 2}, {3, 2}, {2, 2}});
     Scene().Click("Canvas/Panel/Save");

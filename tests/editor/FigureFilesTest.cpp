@@ -11,12 +11,15 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "EditorTestSupport.hpp"
+#include "HostileFiles.hpp"
 #include "editor/CreatePictures.hpp"
+#include "platform/services/RawFiles.hpp"
 
 namespace {
 
@@ -148,6 +151,85 @@ TEST_F(FigureFiles, OddCountBeforeABadTokenIsStillReported) {
     ASSERT_EQ(Errors().size(), 2U);
     EXPECT_EQ(Errors()[0], kOddCount);
     EXPECT_FALSE(Figures().has_value());
+}
+
+// A first.txt as a device or a careless copy may leave it: every line logged names the file
+// (but the designers' own figure-count message, which the next line places), the last one says
+// what is wrong and where, the figures of the last good read are kept, and all of it at once.
+struct HostileFigureCase {
+    testing_support::Hostile kind;
+    std::string last;  // follows the quoted path in the last line logged
+    bool kept;         // the previous figures stay; otherwise the read's own figures replace them
+
+    friend void PrintTo(const HostileFigureCase& c, std::ostream* out) {
+        *out << testing_support::HostileName(c.kind);
+    }
+};
+
+class HostileFigureFile : public FigureFiles,
+                          public ::testing::WithParamInterface<HostileFigureCase> {};
+
+TEST_P(HostileFigureFile, IsNamedInTheLogAndKeepsThePreviousFigures) {
+    assets_.WriteRaw("first.txt", "4 4 5 5\n");
+    pictures_->FirstTimeReadData();
+    const auto path = assets_.Raw() / "first.txt";
+    std::filesystem::remove(path);
+    testing_support::MakeHostile(GetParam().kind, path, "0 0 0 1 1 1\n5 5 5 6\n",
+                                 engine::RawFiles::kReadLimit.bytes);
+    const std::string named = "\"" + path.string() + "\"";
+
+    EXPECT_TRUE(testing_support::RunAsPlayer([&] {
+        const std::size_t before = game_.LogTexts().size();
+        pictures_->FirstTimeReadData();
+        const std::vector<std::string> all = game_.LogTexts();
+        const std::vector<std::string> lines(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                             all.end());
+        bool ok = !lines.empty() &&
+                  lines.back().find(named + GetParam().last) != std::string::npos &&
+                  pictures_->LastReadFailed() == GetParam().kept &&
+                  (Figures() == std::vector<Figure>{{{4, 4}, {5, 5}}}) == GetParam().kept;
+        for (const std::string& line : lines) {
+            ok = ok && (line == kOddCount || line.find(named) != std::string::npos) &&
+                 line.size() < 400;
+        }
+        if (!ok) {
+            for (const std::string& line : lines) {
+                std::cerr << line << "\n";
+            }
+        }
+        return ok;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileFigureFile,
+    ::testing::Values(
+        HostileFigureCase{testing_support::Hostile::Folder, ": a folder, not a regular file", true},
+        HostileFigureCase{testing_support::Hostile::Fifo,
+                          ": a FIFO (named pipe), not a regular file", true},
+        HostileFigureCase{testing_support::Hostile::DevZeroLink,
+                          ": a character device, not a regular file", true},
+        HostileFigureCase{testing_support::Hostile::Unreadable, ": Permission denied", true},
+        HostileFigureCase{testing_support::Hostile::Oversize,
+                          ": over 4 MiB, the limit for a raw file", true},
+        // A cut line keeps its whole pairs, as any line with an odd count does.
+        HostileFigureCase{testing_support::Hostile::Truncated,
+                          ": line 1: an odd number of coordinates; the last one is left out",
+                          false},
+        HostileFigureCase{testing_support::Hostile::RandomBytes, ": line 2: \"", true}),
+    [](const ::testing::TestParamInfo<HostileFigureCase>& info) {
+        return testing_support::HostileName(info.param.kind);
+    });
+
+TEST_F(FigureFiles, AnOddCountIsTheDesignersMessageWithTheFileAndLineBesideIt) {
+    assets_.WriteRaw("first.txt", "0 0\n1 2 3\n");
+    pictures_->FirstTimeReadData();
+    const std::vector<std::string> lines = game_.LogTexts();
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines[lines.size() - 2], kOddCount);
+    EXPECT_EQ(lines.back(),
+              "\"" + (assets_.Raw() / "first.txt").string() +
+                  "\": line 2: an odd number of coordinates; the last one is left out");
 }
 
 TEST_F(FigureFiles, MissingFileChangesNothing) {

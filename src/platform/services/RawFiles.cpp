@@ -23,6 +23,10 @@ std::optional<std::vector<std::string>> RawFiles::ReadLines(
     return SplitLines(*file.bytes);
 }
 
+FileBytes RawFiles::ReadBytes(const std::filesystem::path& path) const {
+    return ReadFileBytes(path, kReadLimit);
+}
+
 void RawFiles::RemoveStaleTemporary(const std::filesystem::path& path) const {
     engine::RemoveStaleTemporary(path, log_);
 }

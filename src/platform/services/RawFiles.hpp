@@ -31,6 +31,9 @@ public:
     // and the reason, when it is not a regular file of at most kReadLimit or cannot be read.
     std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path) const;
 
+    // The bytes of a regular file of at most kReadLimit, or the fault; nothing is logged.
+    FileBytes ReadBytes(const std::filesystem::path& path) const;
+
     // Removes "<name>.tmp" that a save interrupted by a kill left beside the file.
     void RemoveStaleTemporary(const std::filesystem::path& path) const;
 
@@ -45,8 +48,8 @@ public:
     // line without a line end gets one first, so the new line never joins it.
     FileResult AppendLine(const std::filesystem::path& path, std::string_view line) const;
 
-    // The designers' text files hold a few hundred short lines.
-    static constexpr ReadLimit kReadLimit{"a raw text file", 4 * 1024 * 1024};
+    // The designers' files hold a few hundred short figures.
+    static constexpr ReadLimit kReadLimit{"a raw file", 4 * 1024 * 1024};
 
 private:
     std::filesystem::path root_;
