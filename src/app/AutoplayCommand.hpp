@@ -19,6 +19,9 @@ struct AutoplayRequest {
     std::optional<int> level;
     std::optional<int> stage;
     std::optional<int> soakStages;
+    // The command's name, for a usage line only the loaded scenes can tell: a --stage beyond the
+    // stages of a level.
+    std::string program = "game";
 
     bool Any() const { return play || sweep || level || stage || soakStages; }
 };

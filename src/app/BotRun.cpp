@@ -9,6 +9,19 @@
 #include <string>
 
 #include "app/RunModes.hpp"
+#include "platform/services/SwitchTable.hpp"
+#include "session/ScenesSharedInfo.hpp"
+
+std::optional<std::string> StageOutOfRange(const AutoplayRequest& bot) {
+    const session::ScenesSharedInfo* session = session::ScenesSharedInfo::instance.Get();
+    if (!bot.stage || session == nullptr || *bot.stage <= session->stageCount) {
+        return std::nullopt;
+    }
+    return engine::UsageErrorLine(
+        bot.program, "bad value for --stage: \"" + std::to_string(*bot.stage) +
+                         "\", expected a whole number from 1 to " +
+                         std::to_string(session->stageCount) + ", the stages of a level");
+}
 
 void PlayWithBot(engine::HeadlessRuntime& runtime, autoplay::Mode mode) {
     autoplay::SearchSettings search;
@@ -35,7 +48,10 @@ std::optional<std::filesystem::path> PlanBotRun(const engine::RunOptions& option
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
-        std::cerr << "the bot could not play the stage\n";
+        // Exit status 2 is a run refused before its first frame, which said why itself.
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 2) {
+            std::cerr << "the bot could not play the stage\n";
+        }
         return std::nullopt;
     }
     return plan;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <iostream>
 #include <optional>
+#include <string>
 
 #include "app/AutoplayCommand.hpp"
 #include "autoplay/Bot.hpp"
@@ -16,14 +18,24 @@ inline engine::RuntimeConfig BotConfig(engine::RuntimeConfig config) {
     return config;
 }
 
+// The usage line for a --stage beyond the level's stage count, which the session's scene data
+// holds, or nothing when the stage is one of them.
+std::optional<std::string> StageOutOfRange(const AutoplayRequest& bot);
+
 // Puts the player's progress on the level the bot was asked for, starts the scene (the level
-// unless one was named) and sets the session on the asked stage.
+// unless one was named) and sets the session on the asked stage. False, with a line on stderr,
+// when the scene does not start or the stage is not one of the level's: the run then ends with
+// exit status 2, as for a level below 1.
 template <class Runtime>
 bool StartBotRun(Runtime& runtime, const engine::RunOptions& options, const AutoplayRequest& bot) {
     if (bot.level) {
         runtime.core().prefs().SetInt("Level", *bot.level);
     }
     if (!runtime.Start(options.scene.empty() ? "level" : options.scene)) {
+        return false;
+    }
+    if (const std::optional<std::string> refusal = StageOutOfRange(bot)) {
+        std::cerr << *refusal << "\n";
         return false;
     }
     autoplay::PrepareSession(*bot.play, bot.stage);

@@ -9,6 +9,7 @@
 #include "app/GameCommandLine.hpp"
 #include "app/RunModes.hpp"
 #include "autoplay/Sweep.hpp"
+#include "platform/runtime/AssetsLocation.hpp"
 
 int main(int argc, char** argv) {
     const auto launched = std::chrono::steady_clock::now();
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
         std::cerr << engine::UsageErrorLine(program, *fault) << "\n";
         return 2;
     }
-    const GameCommand& command = std::get<GameCommand>(parsed);
+    GameCommand command = std::get<GameCommand>(parsed);
+    command.bot.program = program;
     if (command.help) {
         std::cout << GameHelp(program);
         return 0;
@@ -31,6 +33,12 @@ int main(int argc, char** argv) {
     }
     const engine::RunOptions& options = command.options;
     const AutoplayRequest& bot = command.bot;
+    if (options.assetsDir) {
+        if (const auto refusal = engine::CheckAssetsFolder(*options.assetsDir)) {
+            std::cerr << *refusal << "\n";
+            return 2;
+        }
+    }
     RegisterGameComponents();
     if (bot.sweep) {
         const bool written =

@@ -97,9 +97,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"--headless --screenshot shot.png",
                        "game: --screenshot needs a window; it cannot go with --headless; try game "
                        "--help"},
+        BadCommandLine{"--headless --replay a-folder",
+                       "a-folder: cannot read: a folder, not a regular file"},
+        BadCommandLine{"--headless --replay /dev/zero",
+                       "/dev/zero: cannot read: a character device, not a regular file"},
+        BadCommandLine{"--headless --replay none.jsonl",
+                       "none.jsonl: cannot read: No such file or directory"},
+        BadCommandLine{"--headless --assets nowhere",
+                       "nowhere: not an assets folder: No such file or directory"},
+        BadCommandLine{"--headless --assets err.txt",
+                       "err.txt: not an assets folder: Not a directory"},
         BadCommandLine{"--scene ''",
                        "game: bad value for --scene: \"\", expected a scene name or build index; "
                        "try game --help"}));
+
+// The level's stage count is scene data, so the game has started the menu's session (and logged
+// its start) when it refuses a stage beyond it; it then stops as for --level 0, before the bot
+// plays, headless or in a window.
+TEST(GameRefusesAStageBeyondTheLevel, WithStatus2AndTheUsageLineLast) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    struct Run {
+        const char* args;
+        const char* stage;
+    };
+    for (const Run run : {Run{"--headless --autoplay swipe --stage 4", "4"},
+                          Run{"--autoplay hold --stage 99 --data-dir d", "99"}}) {
+        const Outcome outcome = RunGame(run.args);
+        EXPECT_EQ(outcome.status, 2) << run.args;
+        EXPECT_EQ(outcome.out, "") << run.args;
+        EXPECT_TRUE(outcome.err.ends_with("game: bad value for --stage: \"" +
+                                          std::string(run.stage) +
+                                          "\", expected a whole number from 1 to 3, the stages "
+                                          "of a level; try game --help\n"))
+            << outcome.err;
+        EXPECT_EQ(outcome.err.find("[error]"), std::string::npos) << outcome.err;
+    }
+}
 
 TEST(GameHelp, IsPrintedWithStatus0) {
     const Outcome outcome = RunGame("--help");

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "platform/services/ShortText.hpp"
+
 namespace engine {
 
 std::filesystem::path DefaultAssetsDir(const std::filesystem::path& builtIn) {
@@ -17,6 +19,17 @@ std::filesystem::path DefaultAssetsDir(const std::filesystem::path& builtIn) {
     std::error_code error;
     return std::filesystem::is_regular_file(installed / "scenes/build.json", error) ? installed
                                                                                     : builtIn;
+}
+
+std::optional<std::string> CheckAssetsFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    const auto status = std::filesystem::status(folder, error);
+    if (!error && std::filesystem::is_directory(status)) {
+        return std::nullopt;
+    }
+    const std::string reason =
+        error ? error.message() : std::make_error_code(std::errc::not_a_directory).message();
+    return ShortText(folder.string(), 200) + ": not an assets folder: " + reason;
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -11,5 +13,10 @@ inline constexpr const char* kInstalledAssets = "../share/pan-dash";
 // (bin/../share/pan-dash) when it holds a scene list, otherwise `builtIn`, the folder the build
 // was made from.
 std::filesystem::path DefaultAssetsDir(const std::filesystem::path& builtIn);
+
+// The line that refuses an assets folder given on the command line, naming it and the system's
+// reason ("nowhere: not an assets folder: No such file or directory"), or nothing when it is a
+// folder; what is inside is the scene data's to check.
+std::optional<std::string> CheckAssetsFolder(const std::filesystem::path& folder);
 
 }  // namespace engine
