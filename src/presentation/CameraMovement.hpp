@@ -4,6 +4,7 @@
 #include "platform/core/MathUtil.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/data/Reflection.hpp"
+#include "platform/render/RenderTypes.hpp"
 
 namespace engine {
 class Camera;
@@ -37,12 +38,24 @@ public:
 
     // The orthographic half-height scaled for a screen, relative to a 16:9 portrait one.
     static float FitToScreen(float halfHeight, int width, int height);
+    // How far the followed view moves so that what it frames at the window's centre sits at
+    // the centre of the clear area instead (the window less the HUD and the banner).
+    engine::Vector3 Framing() const;
+    // The smallest move of the view along the road that brings the runner and the stretch of
+    // road ahead of it into the clear area; nothing when they are in it already.
+    engine::Vector3 LookAhead() const;
 
     void DumpState(nlohmann::json& out) const override;
 
 private:
     engine::Camera* OwnCamera() const;
+    // Fits the size again when the window changes shape, keeping the zoom the player chose.
+    void FollowScreen(engine::Vector2Int screen);
     bool finishing_ = false;
+    bool framed_ = false;
+    engine::Vector2Int fittedFor_{0, 0};
+    engine::PixelRect clear_;
+    engine::Vector3 roadStart_{0.0F};
 };
 
 }  // namespace presentation

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "LevelRun.hpp"
 #include "platform/animation/Animator.hpp"
 #include "player/InputReader.hpp"
@@ -32,7 +34,9 @@ TEST(RunnerRun, SwipeModeRunsTurnPointByTurnPointIntoThePan) {
     for (int k = 0; k <= run.LastTurn(); ++k) {
         EXPECT_EQ(run.player().curTurn, k);
         EXPECT_TRUE(run.camera().player) << "the camera follows until the last run begins";
-        EXPECT_TRUE(engine::SamePoint(camera.Position(), run.Position() + offset));
+        // The view keeps its distance and only slides across to frame the road ahead.
+        const engine::Vector3 slide = camera.Position() - (run.Position() + offset);
+        EXPECT_NEAR(glm::dot(slide, camera.Forward()), 0.0F, 1e-3F);
         EXPECT_EQ(camera.Rotation(), view);
         EXPECT_EQ(Direction(run), 0);
         run.SwipeRight();

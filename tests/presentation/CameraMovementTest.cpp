@@ -67,7 +67,8 @@ void PrintTo(const Screen& screen, std::ostream* out) {
 class AspectFit : public CameraRig, public ::testing::WithParamInterface<Screen> {};
 
 // The scene's size is made for 16:9; the whole-number quotient height / width decides whether
-// a screen keeps it.
+// a portrait screen keeps it. Square and landscape screens keep it, so a wide window shows more
+// road beside the runner and not less road ahead.
 TEST_P(AspectFit, ScalesTheSizeByTheScreensAspect) {
     const Screen screen = GetParam();
     Write();
@@ -79,8 +80,8 @@ TEST_P(AspectFit, ScalesTheSizeByTheScreensAspect) {
 INSTANTIATE_TEST_SUITE_P(Screens, AspectFit,
                          ::testing::Values(Screen{1080, 1920, 1.0F}, Screen{1080, 2100, 1.0F},
                                            Screen{1080, 2160, 1.125F}, Screen{1080, 2340, 1.21875F},
-                                           Screen{1920, 1080, 1080.0F / 1920.0F * 0.5625F},
-                                           Screen{540, 960, 1.0F}),
+                                           Screen{1080, 1080, 1.0F}, Screen{1920, 1080, 1.0F},
+                                           Screen{2520, 1080, 1.0F}, Screen{540, 960, 1.0F}),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);

@@ -87,6 +87,7 @@ void AdPlaceholders::PausedFrame(float realSeconds) {
 void AdPlaceholders::ShowBanner() {
     // In the UI's column: a banner keeps its real proportions in a wide window too.
     GameObject& root = CreateCanvas("Ad Banner", kBannerSortOrder, false);
+    root.GetComponent<Canvas>()->reservesEdges = true;
     GameObject& strip = engine_.CreateObject("Strip", &root);
     Rect(strip, {0.0F, 0.0F}, {1.0F, 0.0F}, {0.0F, kBannerHeight}, {0.0F, 0.0F}, {0.5F, 0.0F});
     Fill(strip, Color(0.15F, 0.15F, 0.18F, 1.0F));

@@ -31,13 +31,16 @@ struct EnumNames<CanvasMatch> {
 // The root of a UI tree. Its children with a RectTransform are laid out in reference units and
 // scaled to the real screen; canvases draw after the scene, lower sortOrder first. A
 // `fullWindow` canvas lays its children out over the whole window (backdrops, full-screen
-// buttons) at the same scale as a column.
+// buttons) at the same scale as a column. What a `reservesEdges` canvas (the HUD, the banner)
+// draws along the window's top and bottom edges is left out of the clear area the camera frames
+// the runner in.
 class Canvas : public Component {
 public:
     static constexpr glm::vec2 kReferenceSize{1080.0F, 1920.0F};
 
     CanvasMatch match = CanvasMatch::column;
     bool fullWindow = false;
+    bool reservesEdges = false;
     int sortOrder = 0;
 
     // Screen pixels per reference unit.
@@ -65,6 +68,7 @@ public:
     static void Reflect(TypeBuilder<Canvas>& type) {
         type.Field("match", &Canvas::match)
             .Field("fullWindow", &Canvas::fullWindow)
+            .Field("reservesEdges", &Canvas::reservesEdges)
             .Field("sortOrder", &Canvas::sortOrder);
     }
 

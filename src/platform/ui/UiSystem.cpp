@@ -80,25 +80,56 @@ void UiSystem::Layout() {
         const PixelRect area = canvas->AreaFor(screen);
         for (GameObject* child : canvas->gameObject().Children()) {
             if (child->ActiveSelf()) {
-                Place(*child, area, scale);
+                Place(*child, *canvas, area, scale);
             }
         }
     }
 }
 
-void UiSystem::Place(GameObject& object, const PixelRect& parentRect, float scale) {
+void UiSystem::Place(GameObject& object, const Canvas& canvas, const PixelRect& parentRect,
+                     float scale) {
     PixelRect rect = parentRect;
     if (RectTransform* rectTransform = object.GetComponent<RectTransform>()) {
         const Vector3 ownScale = object.transform().LocalScale();
         rect = rectTransform->Place(parentRect, scale, {ownScale.x, ownScale.y});
         rectTransform->SetScreenRect(rect);
-        placed_.push_back({&object, rect, scale});
+        placed_.push_back({&object, &canvas, rect, scale});
     }
     for (GameObject* child : object.Children()) {
         if (child->ActiveSelf()) {
-            Place(*child, rect, scale);
+            Place(*child, canvas, rect, scale);
         }
     }
+}
+
+bool UiSystem::Draws(const GameObject& object) {
+    if (const Image* image = object.GetComponent<Image>();
+        image != nullptr && image->IsActiveAndEnabled() && image->color.a > 0.0F &&
+        image->VisibleFraction() > 0.0F) {
+        return true;
+    }
+    const Text* text = object.GetComponent<Text>();
+    return text != nullptr && text->IsActiveAndEnabled() && !text->text.empty();
+}
+
+PixelRect UiSystem::ClearArea() {
+    Layout();
+    const glm::vec2 screen = ScreenSize();
+    float bottom = 0.0F;
+    float top = screen.y;
+    for (const Placed& placed : placed_) {
+        if (!placed.canvas->reservesEdges || !Draws(*placed.object)) {
+            continue;
+        }
+        const PixelRect& rect = placed.rect;
+        if (rect.position.y + rect.size.y * 0.5F > screen.y * 0.5F) {
+            top = std::min(top, rect.position.y);
+        } else {
+            bottom = std::max(bottom, rect.Max().y);
+        }
+    }
+    top = std::max(top, bottom);
+    return PixelRect{{0.0F, bottom}, {screen.x, top - bottom}};
 }
 
 Selectable* UiSystem::HitTest(glm::vec2 pixel) const {

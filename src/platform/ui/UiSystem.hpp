@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Canvas;
 class Engine;
 class GameObject;
 class InputField;
@@ -27,6 +28,7 @@ public:
     using PictureSource = std::function<TextureHandle(const std::string& name)>;
     struct Placed {
         GameObject* object;
+        const Canvas* canvas;
         PixelRect rect;
         float scale;  // pixels per reference unit
     };
@@ -48,6 +50,11 @@ public:
     Selectable* HitTest(glm::vec2 pixel) const;
     // Every object the last layout placed, in draw order.
     const std::vector<Placed>& PlacedObjects() const { return placed_; }
+    // Whether an object's image or text shows anything.
+    static bool Draws(const GameObject& object);
+    // Lays out, then answers the window less the bands along its top and bottom edges that
+    // edge-reserving canvases draw in: where the 3D view is seen clear.
+    PixelRect ClearArea();
 
     void AfterUpdate() override;
     // The controls of an overlay still answer while the game is paused.
@@ -62,7 +69,7 @@ private:
         bool up = false;
     };
 
-    void Place(GameObject& object, const PixelRect& parentRect, float scale);
+    void Place(GameObject& object, const Canvas& canvas, const PixelRect& parentRect, float scale);
     void PointerDown(glm::vec2 pixel);
     void PointerUp(glm::vec2 pixel);
     bool CloseOpenLists(glm::vec2 pixel);
