@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -211,7 +212,9 @@ TEST_P(CameraRule, TheRunnerAndTheRoadAheadStayInTheClearPartOfTheWindow) {
 
     StageRun replay(c);
     std::ifstream recording(file, std::ios::binary);
-    auto frames = engine::ReadRecording(recording);
+    const std::string text((std::istreambuf_iterator<char>(recording)),
+                           std::istreambuf_iterator<char>());
+    auto frames = engine::ReadRecording(text);
     ASSERT_TRUE(std::holds_alternative<std::vector<engine::RecordedFrame>>(frames));
     engine::Input& input = *replay.runtime().engine().System<engine::Input>();
     replay.runtime().core().tape().Replay(
