@@ -41,9 +41,10 @@ int main(int argc, char** argv) {
     }
     RegisterGameComponents();
     if (bot.sweep) {
-        const bool written =
-            autoplay::RunSweep(*bot.sweep, BotConfig(CoreConfig(options, std::nullopt)),
-                               autoplay::SearchSettings{}, std::cout);
+        autoplay::SearchSettings search;
+        search.releaseReachFrames = autoplay::kSweepReleaseReach;
+        const bool written = autoplay::RunSweep(
+            *bot.sweep, BotConfig(CoreConfig(options, std::nullopt)), search, std::cout);
         if (!written) {
             std::cerr << bot.sweep->output.string() << ": cannot be written\n";
         }

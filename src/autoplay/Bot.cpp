@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "autoplay/Trial.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
@@ -19,6 +20,13 @@
 
 namespace autoplay {
 
+void Silence(engine::HeadlessRuntime& runtime) {
+    runtime.log().SetEchoToStderr(false);
+    runtime.log().CloseFile();
+    runtime.analytics().CloseFile();
+    runtime.core().tape().StopRecording();
+}
+
 namespace {
 
 // How far into a wide window the bot goes: 150 ms, the quickest human reaction.
@@ -27,15 +35,6 @@ constexpr int kMarginFrames = 9;
 bool AtRest(const player::PlayerMovement& runner) {
     return !runner.dead && !runner.Finished() && runner.speed == 0.0F &&
            !runner.turnPositions.empty();
-}
-
-// A trial's child writes nothing anywhere: its log lines, events and input belong to a future
-// that did not happen.
-void Silence(engine::HeadlessRuntime& runtime) {
-    runtime.log().SetEchoToStderr(false);
-    runtime.log().CloseFile();
-    runtime.analytics().CloseFile();
-    runtime.core().tape().StopRecording();
 }
 
 struct Run {
@@ -119,24 +118,30 @@ void Bot::Step() {
     runtime_.Step();
 }
 
-int Bot::Go(int wait, int segment) {
+int Bot::Go(int wait, int segment, std::optional<int> release) {
     engine::Input& input = *runtime_.engine().System<engine::Input>();
     const engine::Key key = mode_ == Mode::Swipe ? engine::Key::Right : engine::Key::Space;
-    const int code = Press(input, key, wait, segment);
+    const int code = Press(input, key, wait, segment, release);
     // Whatever came of it, the key is up again, so the next press is a new one.
     input.SetKeyHeld(key, false);
     return code;
 }
 
-int Bot::Press(engine::Input& input, engine::Key key, int wait, int segment) {
+int Bot::Press(engine::Input& input, engine::Key key, int wait, int segment,
+               std::optional<int> release) {
+    const bool letGoByClock = release && mode_ == Mode::Hold;
+    const int letGoAt = wait + std::max(release.value_or(1), 1);
     bool held = false;
     for (int frame = 0; frame < wait + settings_.trialFrames; ++frame) {
         const player::PlayerMovement* runner = Runner();
+        const auto letGo = [&] {
+            return letGoByClock ? frame >= letGoAt
+                                : mode_ == Mode::Swipe || runner->curTurn > segment;
+        };
         if (frame == wait) {
             input.SetKeyHeld(key, true);
             held = true;
-        } else if (held && runner != nullptr &&
-                   (mode_ == Mode::Swipe || runner->curTurn > segment)) {
+        } else if (held && runner != nullptr && letGo()) {
             // A swipe is one press; a hold lasts until the runner has passed the turn point at
             // the segment's end, and it then coasts to rest on the next segment's first block.
             input.SetKeyHeld(key, false);
@@ -150,7 +155,8 @@ int Bot::Press(engine::Input& input, engine::Key key, int wait, int segment) {
         if (runner->dead) {
             return kDied;
         }
-        if (runner->Finished() || (frame > wait && runner->curTurn > segment && AtRest(*runner))) {
+        const bool onward = runner->curTurn > segment || (letGoByClock && !held);
+        if (runner->Finished() || (frame > wait && onward && AtRest(*runner))) {
             return kThrough;
         }
     }
@@ -331,7 +337,8 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
                    Ms(window.to - window.from + step),
                    Ms(wait),
                    {},
-                   true},
+                   true,
+                   std::nullopt},
                   wait,
                   window.deadly};
 }
@@ -349,9 +356,10 @@ int Bot::Ms(int frames) const {
 Bot::Choice Bot::OpenRoad(int segment) const {
     const int step = std::max(settings_.waitStep, 1);
     const int last = settings_.maxWaitFrames;
-    return Choice{{segment, 0, Ms(last), Ms(last + step), Ms(kMarginFrames), {}, false},
-                  kMarginFrames,
-                  std::nullopt};
+    return Choice{
+        {segment, 0, Ms(last), Ms(last + step), Ms(kMarginFrames), {}, false, std::nullopt},
+        kMarginFrames,
+        std::nullopt};
 }
 
 StageResult Bot::PlayStage(std::optional<int> blunderAt) {
@@ -384,10 +392,16 @@ StageResult Bot::PlayStage(std::optional<int> blunderAt) {
             return result;
         }
         choice->window.obstacles = std::move(obstacles);
+        if (mode_ == Mode::Hold && hand_ == nullptr && !blunderAt) {
+            choice->window.releaseMs = ReleaseWindow(choice->window.segment, choice->wait);
+        }
         result.windows.push_back(choice->window);
         const bool blunder =
             blunderAt && choice->window.segment >= *blunderAt && choice->deadlyWait;
-        if (Go(blunder ? *choice->deadlyWait : choice->wait, choice->window.segment) == kStuck) {
+        const int code = blunder ? Go(*choice->deadlyWait, choice->window.segment)
+                         : hand_ ? MoveByHand(*choice)
+                                 : Go(choice->wait, choice->window.segment);
+        if (code == kStuck) {
             result.outcome = Outcome::Stuck;
             return result;
         }

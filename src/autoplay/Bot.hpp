@@ -32,7 +32,14 @@ struct SearchSettings {
     int trialFrames = 900;
     // The whole stage, from its first frame.
     std::int64_t stageFrames = 60 * 60 * 10;
+    // Hold mode: also try letting go sooner and later than the bot does, up to this many frames
+    // either way (none: not tried).
+    int releaseReachFrames = 0;
 };
+
+// How far the sweep tries a hold's release either way: half a second, past three spreads of the
+// shakiest hand the difficulty model knows.
+inline constexpr int kSweepReleaseReach = 30;
 
 // Plays the game headless through the keys a player has: Right to swipe in swipe mode, Space
 // held in hold mode. It decides only from what a player could see (where the runner is, whether
@@ -49,9 +56,23 @@ int AllCores();
 // would have it. A replay of the bot's run needs the same.
 void PrepareSession(Mode mode, std::optional<int> stage);
 
+// A player's hand on the keys: from the window the bot found at a segment, the frame after the
+// runner came to rest that the hand really goes at; in hold mode also how many frames after the
+// runner passed the turn point it lets go (before, when negative). Without one the bot goes
+// exactly when it chose.
+class Hand {
+public:
+    virtual ~Hand() = default;
+    virtual int PressFrame(const SegmentWindow& window) = 0;
+    virtual int ReleaseShift() = 0;
+};
+
 class Bot {
 public:
     Bot(engine::HeadlessRuntime& runtime, Mode mode, SearchSettings settings);
+
+    // The hand that makes the bot's moves from now on, or none.
+    void UseHand(Hand* hand) { hand_ = hand; }
 
     // Plays the current stage until the runner lands in the pan or nothing gets it on. With
     // `blunderAt`, it goes on purpose at a timing a trial died with, at the first segment from
@@ -67,13 +88,24 @@ private:
     void Step();
     // Waits `wait` frames, then sends the runner on through `segment`: what a trial tries and
     // what the bot then does.
-    int Go(int wait, int segment);
-    int Press(engine::Input& input, engine::Key key, int wait, int segment);
+    // With `release`, a hold lets go that many frames after the press instead of when the runner
+    // passes the turn point, and coming to rest short of it counts as through.
+    int Go(int wait, int segment, std::optional<int> release = std::nullopt);
+    int Press(engine::Input& input, engine::Key key, int wait, int segment,
+              std::optional<int> release);
+    // Frames from a hold's press at `wait` until the runner passes the turn point, as a trial
+    // sees it; what a hand that lets go early anticipates.
+    std::optional<int> FramesToTurn(int wait, int segment);
     struct Choice {
         SegmentWindow window;
         int wait = 0;  // frames
         std::optional<int> deadlyWait;
     };
+    // The hand's move at a segment, played: what Go returns.
+    int MoveByHand(const Choice& choice);
+    // Hold mode: the shifts of the release, around the moment the runner passes the turn point,
+    // that still bring it to rest alive after a press at `wait`.
+    std::optional<SegmentWindow::Release> ReleaseWindow(int segment, int wait);
     std::optional<Choice> Search(int segment, Outcome& failure);
     Choice OpenRoad(int segment) const;
     int Ms(int frames) const;
@@ -99,6 +131,7 @@ private:
     engine::HeadlessRuntime& runtime_;
     Mode mode_;
     SearchSettings settings_;
+    Hand* hand_ = nullptr;
 };
 
 }  // namespace autoplay

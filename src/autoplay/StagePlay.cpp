@@ -1,21 +1,28 @@
 #include "autoplay/StagePlay.hpp"
 
-#include "platform/runtime/HeadlessRuntime.hpp"
-
 namespace autoplay {
 
-StageResult PlayJob(engine::RuntimeConfig config, const StageJob& job,
-                    const SearchSettings& settings) {
+std::unique_ptr<engine::HeadlessRuntime> StartJob(engine::RuntimeConfig config,
+                                                  const StageJob& job) {
     config.seed = job.Seed();
     config.dataDir.reset();
     config.echoLogToStderr = false;
-    engine::HeadlessRuntime runtime(config);
-    runtime.prefs().SetInt("Level", job.level);
-    if (!runtime.Start("level")) {
-        return StageResult{};
+    auto runtime = std::make_unique<engine::HeadlessRuntime>(config);
+    runtime->prefs().SetInt("Level", job.level);
+    if (!runtime->Start("level")) {
+        return nullptr;
     }
     PrepareSession(job.mode, job.stage);
-    Bot bot(runtime, job.mode, settings);
+    return runtime;
+}
+
+StageResult PlayJob(engine::RuntimeConfig config, const StageJob& job,
+                    const SearchSettings& settings) {
+    const std::unique_ptr<engine::HeadlessRuntime> runtime = StartJob(std::move(config), job);
+    if (!runtime) {
+        return StageResult{};
+    }
+    Bot bot(*runtime, job.mode, settings);
     return bot.PlayStage();
 }
 

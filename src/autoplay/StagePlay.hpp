@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "autoplay/Bot.hpp"
 #include "autoplay/StageResult.hpp"
+#include "platform/runtime/HeadlessRuntime.hpp"
 #include "platform/runtime/RuntimeCore.hpp"
 
 namespace autoplay {
@@ -19,8 +21,12 @@ struct StageJob {
     }
 };
 
-// Starts a headless game on the job's level and stage, with nothing written to disk, and lets
-// the bot play it.
+// A headless game on the job's level and stage, with nothing written to disk, at the stage's
+// first frame; none when the level scene does not start.
+std::unique_ptr<engine::HeadlessRuntime> StartJob(engine::RuntimeConfig config,
+                                                  const StageJob& job);
+
+// Starts the job's stage and lets the bot play it.
 StageResult PlayJob(engine::RuntimeConfig config, const StageJob& job,
                     const SearchSettings& settings);
 

@@ -37,6 +37,9 @@ void to_json(nlohmann::json& out, const SegmentWindow& window) {
     out = {{"segment", window.segment},     {"safeMs", {window.fromMs, window.toMs}},
            {"widthMs", window.widthMs},     {"chosenMs", window.chosenMs},
            {"obstacles", window.obstacles}, {"searched", window.searched}};
+    if (window.releaseMs) {
+        out["releaseMs"] = {window.releaseMs->fromMs, window.releaseMs->toMs};
+    }
 }
 
 void to_json(nlohmann::json& out, const StageResult& result) {

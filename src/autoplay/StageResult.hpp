@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,13 @@ struct SegmentWindow {
     std::vector<std::string> obstacles;
     // False for a segment with no obstacle: its window is the whole span, not tried.
     bool searched = true;
+    // Hold mode: how much sooner (negative) or later than when the runner passes the turn point
+    // the player can let go and still come to rest alive, in ms.
+    struct Release {
+        int fromMs = 0;
+        int toMs = 0;
+    };
+    std::optional<Release> releaseMs;
 };
 
 struct StageResult {

@@ -1,0 +1,36 @@
+#include "autoplay/NoisyHand.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace autoplay {
+
+NoisyHand::NoisyHand(const Skill& skill, std::uint64_t seed, float frameMs)
+    : skill_(skill), random_(seed), frameMs_(frameMs) {}
+
+// Box-Muller on the game's own generator, so an error is the same number on every compiler.
+double NoisyHand::Error() {
+    const double first = std::max(static_cast<double>(random_.Value()), 1e-12);
+    const double second = static_cast<double>(random_.Value());
+    return skill_.sigmaMs * std::sqrt(-2.0 * std::log(first)) *
+           std::cos(2.0 * std::numbers::pi * second);
+}
+
+int NoisyHand::Frames(double ms) const {
+    return static_cast<int>(std::lround(ms / frameMs_));
+}
+
+int NoisyHand::PressFrame(const SegmentWindow& window) {
+    const SegmentAsk ask = AskOf(window);
+    // Nothing on the segment: the player goes as soon as they can, and any timing does.
+    const double aim = ask.press ? AimMs(*ask.press, skill_) : skill_.floorMs;
+    return Frames(std::max(aim + Error(), skill_.floorMs));
+}
+
+// A player lets go as the runner passes the turn point, by eye.
+int NoisyHand::ReleaseShift() {
+    return Frames(Error());
+}
+
+}  // namespace autoplay

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "autoplay/Bot.hpp"
+#include "autoplay/PlayerModel.hpp"
+#include "random/Random.hpp"
+
+namespace autoplay {
+
+// A hand with a player's timing error: it aims where the player model says a player aims, and
+// misses by a normal error of the skill's spread, never acting sooner than the skill's floor. In
+// hold mode it lets go around the moment the runner passes the turn point, with the same error.
+// The same seed gives the same errors.
+class NoisyHand : public Hand {
+public:
+    NoisyHand(const Skill& skill, std::uint64_t seed, float frameMs);
+
+    int PressFrame(const SegmentWindow& window) override;
+    int ReleaseShift() override;
+
+private:
+    double Error();
+    int Frames(double ms) const;
+
+    Skill skill_;
+    engine::Random random_;
+    double frameMs_;
+};
+
+}  // namespace autoplay

@@ -1,0 +1,77 @@
+#include "autoplay/PlayerModel.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace autoplay {
+
+namespace {
+
+double Normal(double x) {
+    return 0.5 * std::erfc(-x / std::sqrt(2.0));
+}
+
+// The chance that a normal timing around `aim` lands in [from, to], every timing before `floor`
+// pushed to the floor.
+double Landing(double from, double to, double aim, double sigma, double floor) {
+    if (to < floor || to < from) {
+        return 0.0;
+    }
+    const auto below = [&](double edge) {
+        return sigma > 0.0 ? Normal((edge - aim) / sigma) : (aim <= edge ? 1.0 : 0.0);
+    };
+    const double early = from <= floor ? 0.0 : below(from);
+    return std::clamp(below(to) - early, 0.0, 1.0);
+}
+
+}  // namespace
+
+SegmentAsk AskOf(const SegmentWindow& window) {
+    SegmentAsk ask;
+    const double halfStep = (window.widthMs - (window.toMs - window.fromMs)) / 2.0;
+    if (window.searched) {
+        ask.press = SafeWindow{window.fromMs - halfStep, window.toMs + halfStep};
+    }
+    if (window.releaseMs) {
+        ask.release =
+            SafeWindow{window.releaseMs->fromMs - halfStep, window.releaseMs->toMs + halfStep};
+    }
+    return ask;
+}
+
+double AimMs(const SafeWindow& window, const Skill& skill) {
+    return std::max((window.fromMs + window.toMs) / 2.0, skill.floorMs);
+}
+
+double PressChance(const SafeWindow& window, const Skill& skill) {
+    return Landing(window.fromMs, window.toMs, AimMs(window, skill), skill.sigmaMs, skill.floorMs);
+}
+
+double ReleaseChance(const SafeWindow& window, const Skill& skill) {
+    return Landing(window.fromMs, window.toMs, 0.0, skill.sigmaMs,
+                   -std::numeric_limits<double>::infinity());
+}
+
+double SegmentChance(const SegmentAsk& ask, const Skill& skill) {
+    const double press = ask.press ? PressChance(*ask.press, skill) : 1.0;
+    const double release = ask.release ? ReleaseChance(*ask.release, skill) : 1.0;
+    return press * release;
+}
+
+double RunChance(const std::vector<SegmentAsk>& segments, const Skill& skill) {
+    double chance = 1.0;
+    for (const SegmentAsk& ask : segments) {
+        chance *= SegmentChance(ask, skill);
+    }
+    return chance;
+}
+
+double ExpectedDeaths(double passChance) {
+    if (passChance <= 0.0) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return 1.0 / passChance - 1.0;
+}
+
+}  // namespace autoplay

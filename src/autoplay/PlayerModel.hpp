@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "autoplay/StageResult.hpp"
+
+namespace autoplay {
+
+// A player's hand: the spread of their timing error (a normal distribution around the moment
+// they aim at) and the earliest they can act after the runner comes to rest.
+struct Skill {
+    std::string_view name;
+    double sigmaMs = 80.0;
+    double floorMs = 150.0;
+};
+
+inline constexpr std::array<Skill, 3> kSkills{
+    {{"steady", 40.0, 150.0}, {"casual", 80.0, 150.0}, {"shaky", 140.0, 150.0}}};
+
+// Timings, in ms after the runner came to rest (or, for a release, after it passed the turn
+// point), that get it through alive. No window means any timing does.
+struct SafeWindow {
+    double fromMs = 0.0;
+    double toMs = 0.0;
+};
+
+// What one segment asks of the hand: when to go and, in hold mode, when to let go.
+struct SegmentAsk {
+    std::optional<SafeWindow> press;
+    std::optional<SafeWindow> release;
+};
+
+// The sweep's window of a segment as a player meets it: each timing the bot tried stands for
+// half a sampling step either side of it.
+SegmentAsk AskOf(const SegmentWindow& window);
+
+// The best moment to press: the middle of the window, where an error either way hurts least,
+// but never sooner than the hand can act.
+double AimMs(const SafeWindow& window, const Skill& skill);
+
+// The chance that a press aimed at AimMs lands inside the window, the hand acting no sooner than
+// its floor.
+double PressChance(const SafeWindow& window, const Skill& skill);
+// The chance that a release aimed at the moment the runner passes the turn point (0 ms) lands
+// inside the window: a player lets go as the runner turns, and can see that coming.
+double ReleaseChance(const SafeWindow& window, const Skill& skill);
+double SegmentChance(const SegmentAsk& ask, const Skill& skill);
+// The chance of passing every segment in one go.
+double RunChance(const std::vector<SegmentAsk>& segments, const Skill& skill);
+
+// A death sends the player back to the level's first stage, so they play the whole level until
+// one run passes all of it: on average 1/p - 1 deaths. Infinite when the level cannot be passed.
+double ExpectedDeaths(double passChance);
+
+}  // namespace autoplay

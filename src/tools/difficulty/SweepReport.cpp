@@ -1,0 +1,143 @@
+#include "SweepReport.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace difficulty {
+
+namespace {
+
+using nlohmann::json;
+
+// Longer than any wait the bot tries: a number past it is a broken line, not a timing.
+constexpr int kLongestMs = 3'600'000;
+
+// A whole number field that may be missing; `fallback` when it is not a small whole number.
+int SmallInt(const json& object, const char* key, int fallback) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_number_integer() && *found >= -kLongestMs &&
+                   *found <= kLongestMs
+               ? found->get<int>()
+               : fallback;
+}
+
+bool MsPair(const json& pair) {
+    return pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() &&
+           pair[1].is_number_integer() && pair[0] >= -kLongestMs && pair[0] <= kLongestMs &&
+           pair[1] >= -kLongestMs && pair[1] <= kLongestMs;
+}
+
+// Why a stage's line cannot be used, or nothing.
+std::optional<std::string> Fault(const json& line) {
+    for (const char* key : {"level", "stage", "seed"}) {
+        if (!line.contains(key) || !line[key].is_number_unsigned() || line[key] > 1'000'000'000) {
+            return std::string("\"") + key + "\" is not a whole number from 0";
+        }
+    }
+    if (!line.contains("mode") || !line["mode"].is_string() ||
+        (line["mode"] != "swipe" && line["mode"] != "hold")) {
+        return "\"mode\" is neither \"swipe\" nor \"hold\"";
+    }
+    if (!line.contains("result") || !line["result"].is_string()) {
+        return "\"result\" is not a text";
+    }
+    if (!line.contains("segments") || !line["segments"].is_array()) {
+        return "\"segments\" is not a list";
+    }
+    for (std::size_t i = 0; i < line["segments"].size(); ++i) {
+        const json& segment = line["segments"][i];
+        const std::string where = "segment " + std::to_string(i) + ": ";
+        if (!segment.is_object() || !segment.contains("safeMs") || !segment.contains("widthMs")) {
+            return where + "has no \"safeMs\" and \"widthMs\"";
+        }
+        if (!MsPair(segment["safeMs"]) || segment["safeMs"][0] > segment["safeMs"][1]) {
+            return where + "\"safeMs\" is not a window of timings in ms";
+        }
+        if (!segment["widthMs"].is_number_integer() || segment["widthMs"] < 0 ||
+            segment["widthMs"] > kLongestMs) {
+            return where + "\"widthMs\" is not a length in ms";
+        }
+        if (segment.contains("releaseMs") &&
+            (!MsPair(segment["releaseMs"]) || segment["releaseMs"][0] > segment["releaseMs"][1])) {
+            return where + "\"releaseMs\" is not a window of timings in ms";
+        }
+    }
+    return std::nullopt;
+}
+
+StageLine StageOf(const json& line) {
+    StageLine stage;
+    stage.level = line["level"].get<int>();
+    stage.stage = line["stage"].get<int>();
+    stage.mode = line["mode"] == "hold" ? autoplay::Mode::Hold : autoplay::Mode::Swipe;
+    stage.seed = line["seed"].get<std::uint64_t>();
+    stage.result = line["result"].get<std::string>();
+    for (const json& segment : line["segments"]) {
+        autoplay::SegmentWindow window;
+        window.segment = SmallInt(segment, "segment", static_cast<int>(stage.segments.size()));
+        window.fromMs = segment["safeMs"][0].get<int>();
+        window.toMs = segment["safeMs"][1].get<int>();
+        window.widthMs = segment["widthMs"].get<int>();
+        window.chosenMs = SmallInt(segment, "chosenMs", 0);
+        window.searched = !segment.contains("searched") || segment["searched"] != false;
+        if (segment.contains("releaseMs")) {
+            window.releaseMs = autoplay::SegmentWindow::Release{segment["releaseMs"][0].get<int>(),
+                                                                segment["releaseMs"][1].get<int>()};
+        }
+        if (segment.contains("obstacles") && segment["obstacles"].is_array()) {
+            for (const json& obstacle : segment["obstacles"]) {
+                if (obstacle.is_string()) {
+                    window.obstacles.push_back(obstacle.get<std::string>());
+                }
+            }
+        }
+        stage.segments.push_back(std::move(window));
+    }
+    return stage;
+}
+
+}  // namespace
+
+SweepReport ReadSweepReport(std::istream& in, const std::string& name) {
+    SweepReport report;
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        if (text.find_first_not_of(" \t\r") == std::string::npos) {
+            continue;
+        }
+        const std::string where = name + ": line " + std::to_string(number) + ": ";
+        const json line = json::parse(text, nullptr, false);
+        if (line.is_discarded() || !line.is_object()) {
+            report.faults.push_back(where + "not a JSON object");
+            continue;
+        }
+        if (line.contains("summary")) {
+            continue;
+        }
+        if (const std::optional<std::string> fault = Fault(line)) {
+            report.faults.push_back(where + *fault);
+            continue;
+        }
+        report.stages.push_back(StageOf(line));
+    }
+    return report;
+}
+
+SweepReport ReadSweepReport(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        SweepReport report;
+        report.faults.push_back(file.string() + ": cannot be read");
+        return report;
+    }
+    return ReadSweepReport(in, file.string());
+}
+
+std::string ReplayCommand(const StageLine& stage) {
+    return "game --autoplay " + std::string(autoplay::ModeName(stage.mode)) + " --level " +
+           std::to_string(stage.level) + " --stage " + std::to_string(stage.stage) + " --seed " +
+           std::to_string(stage.seed);
+}
+
+}  // namespace difficulty
