@@ -28,9 +28,8 @@ int NoisyHand::PressFrame(const SegmentWindow& window) {
     return Frames(std::max(aim + Error(), skill_.floorMs));
 }
 
-// A player lets go as the runner passes the turn point, by eye.
 int NoisyHand::ReleaseShift() {
-    return Frames(Error());
+    return Frames(kReleaseAimMs + Error());
 }
 
 }  // namespace autoplay

@@ -10,7 +10,8 @@ namespace autoplay {
 
 // A hand with a player's timing error: it aims where the player model says a player aims, and
 // misses by a normal error of the skill's spread, never acting sooner than the skill's floor. In
-// hold mode it lets go around the moment the runner passes the turn point, with the same error.
+// hold mode it lets go where the model says a player does, just before the turn point, with the
+// same error.
 // The same seed gives the same errors.
 class NoisyHand : public Hand {
 public:

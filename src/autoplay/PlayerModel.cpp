@@ -49,7 +49,7 @@ double PressChance(const SafeWindow& window, const Skill& skill) {
 }
 
 double ReleaseChance(const SafeWindow& window, const Skill& skill) {
-    return Landing(window.fromMs, window.toMs, 0.0, skill.sigmaMs,
+    return Landing(window.fromMs, window.toMs, kReleaseAimMs, skill.sigmaMs,
                    -std::numeric_limits<double>::infinity());
 }
 

@@ -44,8 +44,13 @@ double AimMs(const SafeWindow& window, const Skill& skill);
 // The chance that a press aimed at AimMs lands inside the window, the hand acting no sooner than
 // its floor.
 double PressChance(const SafeWindow& window, const Skill& skill);
-// The chance that a release aimed at the moment the runner passes the turn point (0 ms) lands
-// inside the window: a player lets go as the runner turns, and can see that coming.
+// A hold player lets go a moment before the turn point, so that the runner coasts round the
+// corner and comes to rest: half its coast from full speed (6 units/s ramped down over 0.3 s
+// coasts 0.9 units, 150 ms of running) ahead of the turn. A player can see that moment coming,
+// so the hand's floor does not hold here.
+inline constexpr double kReleaseAimMs = -75.0;
+
+// The chance that a release aimed at kReleaseAimMs lands inside the window.
 double ReleaseChance(const SafeWindow& window, const Skill& skill);
 double SegmentChance(const SegmentAsk& ask, const Skill& skill);
 // The chance of passing every segment in one go.

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -23,37 +21,75 @@ engine::RuntimeConfig Shipped() {
     return config;
 }
 
-autoplay::SearchSettings Sweeping() {
-    autoplay::SearchSettings settings;
-    settings.releaseReachFrames = autoplay::kSweepReleaseReach;
-    return settings;
+autoplay::SegmentWindow Window(int fromMs, int toMs) {
+    autoplay::SegmentWindow window;
+    window.fromMs = fromMs;
+    window.toMs = toMs;
+    window.widthMs = toMs - fromMs + 50;
+    return window;
 }
 
-std::vector<autoplay::SegmentAsk> Asks(const autoplay::StageResult& result) {
-    std::vector<autoplay::SegmentAsk> asks;
-    for (const autoplay::SegmentWindow& window : result.windows) {
-        asks.push_back(autoplay::AskOf(window));
+// The same seed misses by the same amounts, press after press; another seed by others.
+TEST(NoisyHand, MissesTheSameWayFromTheSameSeed) {
+    const autoplay::Skill shaky = autoplay::kSkills[2];
+    autoplay::NoisyHand first(shaky, 42, 1000.0F / 60.0F);
+    autoplay::NoisyHand again(shaky, 42, 1000.0F / 60.0F);
+    autoplay::NoisyHand other(shaky, 43, 1000.0F / 60.0F);
+    std::vector<int> frames[3];
+    for (int i = 0; i < 20; ++i) {
+        frames[0].push_back(first.PressFrame(Window(600, 1400)));
+        frames[0].push_back(first.ReleaseShift());
+        frames[1].push_back(again.PressFrame(Window(600, 1400)));
+        frames[1].push_back(again.ReleaseShift());
+        frames[2].push_back(other.PressFrame(Window(600, 1400)));
+        frames[2].push_back(other.ReleaseShift());
     }
-    return asks;
+    EXPECT_EQ(frames[0], frames[1]);
+    EXPECT_NE(frames[0], frames[2]);
 }
 
-TEST(NoisyPlay, Experiment) {
-    for (const StageJob job : {StageJob{12, 1, Mode::Swipe}, StageJob{12, 1, Mode::Hold},
-                               StageJob{40, 2, Mode::Swipe}, StageJob{40, 2, Mode::Hold}}) {
-        const autoplay::StageResult bot = autoplay::PlayJob(Shipped(), job, Sweeping());
-        for (const autoplay::Skill& skill : autoplay::kSkills) {
-            const auto start = std::chrono::steady_clock::now();
-            const double predicted = autoplay::RunChance(Asks(bot), skill);
-            const autoplay::NoisyTally tally = autoplay::PlayNoisyTries(
-                Shipped(), job, autoplay::SearchSettings{}, skill, 30, 1000, 6);
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            std::cout << job.level << "/" << job.stage << " " << autoplay::ModeName(job.mode) << " "
-                      << skill.name << ": predicted " << predicted << " measured "
-                      << tally.WonShare() << " (" << tally.won << "/" << tally.tries << ", stuck "
-                      << tally.stuck << ") " << seconds << " s\n";
-        }
+// Aimed at the window's middle (1000 ms = 60 frames), never sooner than the floor (9 frames),
+// and spread as wide as the skill's error.
+TEST(NoisyHand, AimsAtTheMiddleWithTheSkillsSpread) {
+    const autoplay::Skill casual = autoplay::kSkills[1];
+    autoplay::NoisyHand hand(casual, 5, 1000.0F / 60.0F);
+    double sum = 0.0;
+    double squares = 0.0;
+    const int presses = 4000;
+    for (int i = 0; i < presses; ++i) {
+        const int frame = hand.PressFrame(Window(600, 1400));
+        sum += frame;
+        squares += static_cast<double>(frame) * frame;
+        ASSERT_GE(frame, 9);
     }
+    const double mean = sum / presses;
+    const double spread = std::sqrt(squares / presses - mean * mean);
+    EXPECT_NEAR(mean, 60.0, 0.3);
+    EXPECT_NEAR(spread, casual.sigmaMs * 60.0 / 1000.0, 0.3);
 }
+
+class NoisyTry : public ::testing::TestWithParam<StageJob> {};
+
+// A try is the game, the bot and a seeded hand, all deterministic: the same seed plays the same
+// try to the same frame.
+TEST_P(NoisyTry, ReplaysFromItsSeed) {
+    autoplay::StageResult results[2];
+    for (autoplay::StageResult& result : results) {
+        const std::unique_ptr<engine::HeadlessRuntime> runtime =
+            autoplay::StartJob(Shipped(), GetParam());
+        ASSERT_NE(runtime, nullptr);
+        result = autoplay::PlayNoisyTry(*runtime, GetParam().mode, autoplay::SearchSettings{},
+                                        autoplay::kSkills[2], 11);
+    }
+    EXPECT_EQ(results[0].outcome, results[1].outcome);
+    EXPECT_EQ(results[0].frames, results[1].frames);
+    EXPECT_EQ(results[0].windows.size(), results[1].windows.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NoisyTry,
+                         ::testing::Values(StageJob{4, 1, Mode::Swipe}, StageJob{4, 1, Mode::Hold}),
+                         [](const ::testing::TestParamInfo<StageJob>& info) {
+                             return std::string(autoplay::ModeName(info.param.mode));
+                         });
 
 }  // namespace

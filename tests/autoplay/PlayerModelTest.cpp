@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+#include "autoplay/PlayerModel.hpp"
+
+namespace {
+
+using autoplay::SafeWindow;
+using autoplay::SegmentAsk;
+using autoplay::Skill;
+
+struct ModelCase {
+    const char* name;
+    std::vector<SegmentAsk> segments;
+    Skill skill;
+    double chance;  // worked out by hand from the normal table
+};
+
+void PrintTo(const ModelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ModelOnHandMadeWindows : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(ModelOnHandMadeWindows, MatchesTheClosedForm) {
+    const ModelCase& c = GetParam();
+    EXPECT_NEAR(autoplay::RunChance(c.segments, c.skill), c.chance, 5e-4);
+}
+
+const Skill kSteady{"steady", 40.0, 150.0};
+const Skill kShaky{"shaky", 140.0, 150.0};
+const SegmentAsk kNarrow{SafeWindow{500.0, 600.0}, std::nullopt};
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ModelOnHandMadeWindows,
+    ::testing::Values(
+        // Aimed at 1000 ms, 12 spreads from either edge.
+        ModelCase{"wide", {{SafeWindow{0.0, 2000.0}, std::nullopt}}, kShaky, 1.0},
+        // 50 ms either side of the aim: 2 Phi(1.25) - 1.
+        ModelCase{"narrow", {kNarrow}, kSteady, 0.7887},
+        // The middle (100 ms) is sooner than the hand can act: it aims at its floor, and every
+        // early miss lands on the floor, inside the window: Phi(50 / 140).
+        ModelCase{"open at once, aim on the floor",
+                  {{SafeWindow{0.0, 200.0}, std::nullopt}},
+                  kShaky,
+                  0.6395},
+        ModelCase{
+            "over before the hand can act", {{SafeWindow{0.0, 120.0}, std::nullopt}}, kSteady, 0.0},
+        // Three narrow ones in a row: the single chance cubed.
+        ModelCase{"three narrow in a row", {kNarrow, kNarrow, kNarrow}, kSteady, 0.4906},
+        // A hold that must let go no later than 25 ms after the turn, aimed 75 ms before it:
+        // Phi(100 / 40), times the narrow press.
+        ModelCase{"press and a late-bounded release",
+                  {{SafeWindow{500.0, 600.0}, SafeWindow{-525.0, 25.0}}},
+                  kSteady,
+                  0.7838},
+        ModelCase{"a segment with nothing on it", {{std::nullopt, std::nullopt}}, kShaky, 1.0}),
+    [](const ::testing::TestParamInfo<ModelCase>& info) {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
+
+// The sweep's timings each stand for half a sampling step either side; a segment it did not
+// search asks nothing of the press.
+TEST(PlayerModel, ReadsTheSweepsWindowWithHalfAStepEitherSide) {
+    autoplay::SegmentWindow window;
+    window.fromMs = 500;
+    window.toMs = 600;
+    window.widthMs = 150;
+    window.releaseMs = autoplay::SegmentWindow::Release{-500, 0};
+    const SegmentAsk ask = autoplay::AskOf(window);
+    ASSERT_TRUE(ask.press && ask.release);
+    EXPECT_DOUBLE_EQ(ask.press->fromMs, 475.0);
+    EXPECT_DOUBLE_EQ(ask.press->toMs, 625.0);
+    EXPECT_DOUBLE_EQ(ask.release->fromMs, -525.0);
+    EXPECT_DOUBLE_EQ(ask.release->toMs, 25.0);
+
+    window.searched = false;
+    EXPECT_FALSE(autoplay::AskOf(window).press);
+}
+
+// A death restarts the level, so a level passed in one run in four costs three deaths on
+// average; one nobody passes costs without end.
+TEST(PlayerModel, ExpectedDeathsCountTheRunsBeforeTheFirstClearOne) {
+    EXPECT_DOUBLE_EQ(autoplay::ExpectedDeaths(0.25), 3.0);
+    EXPECT_DOUBLE_EQ(autoplay::ExpectedDeaths(1.0), 0.0);
+    EXPECT_EQ(autoplay::ExpectedDeaths(0.0), std::numeric_limits<double>::infinity());
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "Agreement.hpp"
+#include "DifficultyCurve.hpp"
+#include "SweepReport.hpp"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+// Two stages of level 3 as the sweep writes them (hold mode, one with a release window), a
+// stage the bot could not win on level 4, a broken line and the summary.
+const char* const kReport =
+    R"({"level":3,"stage":1,"mode":"hold","seed":31,"result":"won","segments":[)"
+    R"({"segment":0,"safeMs":[500,600],"widthMs":150,"searched":true,"releaseMs":[-500,0],)"
+    R"("obstacles":["press"]},{"segment":1,"safeMs":[0,2500],"widthMs":2550,"searched":false}]})"
+    "\n"
+    R"({"level":3,"stage":2,"mode":"hold","seed":32,"result":"won","segments":[)"
+    R"({"segment":0,"safeMs":[500,600],"widthMs":150,"obstacles":["ring"]}]})"
+    "\n"
+    R"({"level":4,"stage":1,"mode":"hold","seed":41,"result":"no way through","segments":[]})"
+    "\n"
+    R"({"level":5,"stage":1,"mode":"hold","seed":51,"result":"won","segments":[)"
+    R"({"segment":0,"safeMs":[900,100],"widthMs":150}]})"
+    "\n"
+    R"({"level":5,"stage":2,"mode":"walk","seed":52,"result":"won","segments":[]})"
+    "\n"
+    R"({"summary":true,"won":{"hold":[2,3]}})"
+    "\n";
+
+TEST(SweepReport, ReadsTheStagesAndNamesTheLinesItLeavesOut) {
+    std::istringstream in(kReport);
+    const difficulty::SweepReport report = difficulty::ReadSweepReport(in, "fairness.jsonl");
+    ASSERT_EQ(report.stages.size(), 3U);
+    const difficulty::StageLine& first = report.stages[0];
+    ASSERT_EQ(first.segments.size(), 2U);
+    ASSERT_TRUE(first.segments[0].releaseMs);
+    EXPECT_EQ(first.segments[0].releaseMs->fromMs, -500);
+    EXPECT_FALSE(first.segments[1].searched);
+    EXPECT_EQ(difficulty::ReplayCommand(first),
+              "game --autoplay hold --level 3 --stage 1 --seed 31");
+    EXPECT_THAT(report.faults,
+                ElementsAre("fairness.jsonl: line 4: segment 0: \"safeMs\" is not a window of "
+                            "timings in ms",
+                            "fairness.jsonl: line 5: \"mode\" is neither \"swipe\" nor \"hold\""));
+}
+
+// The level's chance is the product of its stages', the stages' of their segments': press
+// 2 Phi(75 / 40) - 1 each (the window widened by half a step), the release Phi(100 / 40).
+TEST(DifficultyCurve, MultipliesTheStagesOfALevelAndCountsItsDeaths) {
+    std::istringstream in(kReport);
+    const difficulty::SweepReport report = difficulty::ReadSweepReport(in, "fairness.jsonl");
+    const autoplay::Skill steady = autoplay::kSkills[0];
+    const std::vector<difficulty::LevelOdds> curve =
+        difficulty::Curve(report.stages, autoplay::Mode::Hold, steady);
+    ASSERT_EQ(curve.size(), 2U);
+    const double press = 0.93920;
+    const double release = 0.99379;
+    EXPECT_NEAR(curve[0].passChance, press * release * press, 1e-4);
+    EXPECT_NEAR(curve[0].expectedDeaths, 1.0 / (press * release * press) - 1.0, 1e-3);
+    EXPECT_NEAR(curve[0].easiestStageDeaths, 1.0 / press - 1.0, 1e-4);
+    EXPECT_EQ(curve[0].hardest.stage, 1);
+    EXPECT_EQ(curve[0].hardest.segment, 0);
+    EXPECT_EQ(curve[1].level, 4);
+    EXPECT_EQ(curve[1].stagesNotWon, 1);
+    EXPECT_EQ(curve[1].expectedDeaths, std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(difficulty::Curve(report.stages, autoplay::Mode::Swipe, steady).empty());
+}
+
+// 200 tries of a stage the model passes half the time: 0.035 is one standard error.
+TEST(Agreement, MeasuresTheGapInStandardErrors) {
+    const difficulty::Agreement close = difficulty::Compare(0.5, 107, 200);
+    EXPECT_NEAR(close.samplingError, 0.03536, 1e-4);
+    EXPECT_NEAR(close.score, 0.99, 0.01);
+    EXPECT_TRUE(close.Agrees());
+    EXPECT_FALSE(difficulty::Compare(0.5, 130, 200).Agrees());
+    // Certain by the model, one miss in 200: within the error of a single try.
+    EXPECT_TRUE(difficulty::Compare(1.0, 199, 200).Agrees());
+}
+
+}  // namespace
