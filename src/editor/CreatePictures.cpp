@@ -114,7 +114,7 @@ void CreatePictures::ReportOddCount(const std::filesystem::path& path, std::size
 
 std::optional<std::string> CreatePictures::SaveRisk() const {
     if (lastReadFailed_) {
-        return "the last load of " + std::string(kFiguresFileName) + " failed";
+        return "the load failed";
     }
     const bool noFigures =
         !AllFigures || !AllFigures->allCoordinatesData || AllFigures->allCoordinatesData->empty();
@@ -131,7 +131,7 @@ std::optional<std::string> CreatePictures::SaveRisk() const {
     if (stored.bytes && IsRecordOfNoFigures(*stored.bytes)) {
         return std::nullopt;
     }
-    return "there are no figures to write over the stored ones";
+    return "no figures to save";
 }
 
 void CreatePictures::SaveData() {
@@ -140,8 +140,10 @@ void CreatePictures::SaveData() {
     if (const auto risk = SaveRisk(); risk && !confirmationPending_) {
         confirmationPending_ = true;
         lastSave_ = {SaveOutcome::Kind::AwaitingConfirmation, *risk};
-        engine().log().Warning(engine::QuotedPath(path) + " not replaced: " + *risk +
-                               "; save again to replace it");
+        engine().log().Warning(
+            engine::QuotedPath(path) + " not replaced: " + *risk + " (" +
+            engine::QuotedPath(engine::RawFiles::Join(raw.Root(), kFiguresFileName)) +
+            "); save again to replace it");
         return;
     }
     confirmationPending_ = false;

@@ -15,7 +15,7 @@ namespace editor {
 struct SaveOutcome {
     enum class Kind { None, Written, AwaitingConfirmation, Failed };
     Kind kind = Kind::None;
-    std::string why;  // for AwaitingConfirmation: what the save would have replaced, and why
+    std::string why;  // for AwaitingConfirmation: why the stored figures were kept, in a few words
 };
 
 // The editor scene's root: at start it makes the empty figure record, removes what an

@@ -245,11 +245,11 @@ TEST_F(Editor, ASaveAfterAFailedLoadKeepsTheStoredFiguresUntilConfirmed) {
     Scene().Click("Canvas/Panel/SaveFigures");
 
     EXPECT_EQ(assets_.ReadRaw("data.dat"), fourFigures);
-    EXPECT_EQ(Message(),
-              "data.dat kept: the last load of first.txt failed. Save again to replace it");
+    EXPECT_EQ(Message(), "data.dat kept: the load failed. Save again to replace it");
     const std::string data = "\"" + (assets_.Raw() / "data.dat").string() + "\"";
+    const std::string first = "\"" + (assets_.Raw() / "first.txt").string() + "\"";
     EXPECT_EQ(Game().LogTexts(engine::LogLevel::Warning).back(),
-              data + " not replaced: the last load of first.txt failed; save again to replace it");
+              data + " not replaced: the load failed (" + first + "); save again to replace it");
 
     Scene().Click("Canvas/Panel/SaveFigures");
     EXPECT_NE(assets_.ReadRaw("data.dat"), fourFigures);
@@ -265,9 +265,7 @@ TEST_F(Editor, AnEmptyFigureListIsNotSavedOverStoredFiguresUnconfirmed) {
     Scene().Click("Canvas/Panel/LoadFigures");
     Scene().Click("Canvas/Panel/SaveFigures");
     EXPECT_EQ(assets_.ReadRaw("data.dat"), twoFigures);
-    EXPECT_EQ(Message(),
-              "data.dat kept: there are no figures to write over the stored ones. Save again to "
-              "replace it");
+    EXPECT_EQ(Message(), "data.dat kept: no figures to save. Save again to replace it");
 
     // Loading again starts over: the next save asks again.
     Scene().Click("Canvas/Panel/LoadFigures");

@@ -1,9 +1,7 @@
 // A replay file as a device or a careless command line can hand it over: every one is refused
 // with one line naming it, at once, and never half played.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "HostileFiles.hpp"
+#include "TestGame.hpp"
 #include "platform/input/InputRecording.hpp"
 
 namespace engine {
@@ -29,14 +28,10 @@ void PrintTo(const HostileReplay& value, std::ostream* out) {
 
 class ReplayFile : public ::testing::TestWithParam<HostileReplay> {
 protected:
+    // Anyone may read here, so only the file's own mode keeps a player's process out.
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("replay-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(folder_);
-        std::filesystem::permissions(folder_, std::filesystem::perms::all);
+        std::filesystem::permissions(folder_.Path(), std::filesystem::perms::all);
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     static std::string GoodRecording() {
         std::string text;
@@ -50,11 +45,11 @@ protected:
         return text;
     }
 
-    std::filesystem::path folder_;
+    testing_support::TempFolder folder_;
 };
 
 TEST_P(ReplayFile, IsRefusedWithOneLineAtOnce) {
-    const auto path = folder_ / "run.jsonl";
+    const auto path = folder_.Path() / "run.jsonl";
     testing_support::MakeHostile(GetParam().kind, path, GoodRecording(), kRecordingReadLimit.bytes);
 
     EXPECT_TRUE(testing_support::RunAsPlayer([&] {
