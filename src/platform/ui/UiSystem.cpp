@@ -89,15 +89,19 @@ void UiSystem::Layout() {
 void UiSystem::Place(GameObject& object, const Canvas& canvas, const PixelRect& parentRect,
                      float scale) {
     PixelRect rect = parentRect;
+    float ownScaled = scale;
     if (RectTransform* rectTransform = object.GetComponent<RectTransform>()) {
         const Vector3 ownScale = object.transform().LocalScale();
         rect = rectTransform->Place(parentRect, scale, {ownScale.x, ownScale.y});
         rectTransform->SetScreenRect(rect);
-        placed_.push_back({&object, &canvas, rect, scale});
+        // A panel that pops in scales its text and its children with it, so nothing sticks
+        // out of it on the way.
+        ownScaled = scale * std::max(0.0F, std::min(ownScale.x, ownScale.y));
+        placed_.push_back({&object, &canvas, rect, ownScaled});
     }
     for (GameObject* child : object.Children()) {
         if (child->ActiveSelf()) {
-            Place(*child, canvas, rect, scale);
+            Place(*child, canvas, rect, ownScaled);
         }
     }
 }
