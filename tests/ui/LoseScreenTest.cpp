@@ -19,7 +19,7 @@ using testing_support::TapObject;
 using ui::LoseScreen;
 
 constexpr const char* kScreen = "LoseCanvas/LoseScreen";
-constexpr const char* kContinue = "LoseCanvas/LoseScreen/Continue";
+constexpr const char* kContinue = "LoseCanvas/LoseScreen/Countdown/Continue";
 constexpr const char* kReplay = "LoseCanvas/LoseScreen/Replay";
 constexpr const char* kRestart = "LoseCanvas/LoseScreen/TapToRestart";
 constexpr const char* kCountdown = "LoseCanvas/LoseScreen/Countdown";
