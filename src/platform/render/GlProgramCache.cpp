@@ -3,14 +3,17 @@
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
+
+#include "platform/services/FileIo.hpp"
 
 namespace engine {
 namespace {
 
 // The file: magic (with the layout's version), key, binary format, length, checksum, binary.
+// A linked program is some hundreds of KB at most; a larger file is not one of ours.
+constexpr ReadLimit kCacheReadLimit{"a shader cache file", 16 * 1024 * 1024};
 constexpr std::array<char, 8> kMagic{'P', 'D', 'P', 'R', 'O', 'G', '0', '1'};
 
 struct Header {
@@ -86,13 +89,23 @@ std::optional<GlProgram> GlProgramCache::Build(const ShaderSource& source, std::
 
 std::optional<GlProgram> GlProgramCache::Load(const std::filesystem::path& file, std::uint64_t key,
                                               std::string_view name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const FileBytes bytes = ReadFileBytes(file, kCacheReadLimit);
+    if (bytes.Missing()) {
         return std::nullopt;  // the first launch, or a cache cleared by the system
     }
     const std::string what = "The " + std::string(name) + " program's cache " + file.string();
+    if (!bytes.bytes) {
+        sink_(DiagnosticLevel::Warning,
+              what + " cannot be read (" + bytes.error + "); compiling it instead");
+        return std::nullopt;
+    }
     Header header{};
-    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) || header.magic != kMagic) {
+    if (bytes.bytes->size() < sizeof header) {
+        sink_(DiagnosticLevel::Warning, what + " has no valid header; compiling it instead");
+        return std::nullopt;
+    }
+    std::memcpy(&header, bytes.bytes->data(), sizeof header);
+    if (header.magic != kMagic) {
         sink_(DiagnosticLevel::Warning, what + " has no valid header; compiling it instead");
         return std::nullopt;
     }
@@ -101,8 +114,8 @@ std::optional<GlProgram> GlProgramCache::Load(const std::filesystem::path& file,
               what + " is for another driver or other shaders; compiling it instead");
         return std::nullopt;
     }
-    std::vector<std::uint8_t> binary{std::istreambuf_iterator<char>(in),
-                                     std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> binary(bytes.bytes->begin() + sizeof header,
+                                           bytes.bytes->end());
     if (binary.size() != header.length || Checksum(binary) != header.checksum) {
         sink_(DiagnosticLevel::Warning, what + " is truncated or corrupt; compiling it instead");
         return std::nullopt;
