@@ -18,7 +18,13 @@ int OpenForAppend(const std::filesystem::path& path, std::string& reason, bool& 
     const int fd = ::open(path.c_str(),
                           O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
-        reason = std::strerror(errno);
+        const int error = errno;
+        struct stat status {};
+        // A FIFO with no reader refuses a non-blocking open ("No such device or address"): say
+        // what is there instead.
+        reason = error == ENXIO && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)
+                     ? std::string(SpecialFileKind(status.st_mode)) + ", not a regular file"
+                     : std::strerror(error);
         return -1;
     }
     struct stat status {};

@@ -153,10 +153,10 @@ TEST_F(DeviceFilesTest, AFifoInPlaceOfTheLogOrTheAnalyticsFileIsRefusedAtOnce) {
     ::alarm(0);
     ASSERT_EQ(log.Lines().size(), 2U);
     EXPECT_EQ(log.Lines()[0].text, "cannot open log file \"" + (Folder() / "game.log").string() +
-                                       "\": No such device or address");
+                                       "\": a FIFO (named pipe), not a regular file");
     EXPECT_EQ(log.Lines()[1].text, "cannot open analytics file \"" +
                                        (Folder() / "analytics.jsonl").string() +
-                                       "\": No such device or address");
+                                       "\": a FIFO (named pipe), not a regular file");
 }
 
 TEST_F(DeviceFilesTest, AStaleTemporaryPrefsFileIsRemovedAtStart) {
