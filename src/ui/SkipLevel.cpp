@@ -80,10 +80,13 @@ void SkipLevel::ShowButton() {
     SetShown(true);
 }
 
-// The button can be pressed exactly while its picture shows.
+// The button can be pressed exactly while its picture shows; its icon and word show with it.
 void SkipLevel::SetShown(bool shown) {
     if (auto* image = gameObject().GetComponent<engine::Image>()) {
         image->SetEnabled(shown);
+    }
+    for (engine::GameObject* part : gameObject().Children()) {
+        part->SetActive(shown);
     }
     if (auto* button = gameObject().GetComponent<engine::Button>()) {
         button->SetEnabled(shown);
