@@ -130,6 +130,40 @@ TEST_F(CameraRig, WithoutARunnerItNeitherFitsNorFollowsButZooms) {
     EXPECT_FLOAT_EQ(camera->halfHeight, kStartSize + 10.0F);
 }
 
+// A HUD band across the top: the view that followed the runner around the window's centre now
+// follows it around the centre of the part below the band, and a window made taller widens the
+// view as the fit at start would have.
+TEST_F(CameraRig, FramesTheRunnerInTheWindowLessTheHudAndRefitsWhenTheWindowChanges) {
+    const auto runnerOnScreen = [&](bool hud) {
+        std::string scene = RigScene("Runner");
+        if (hud) {
+            scene.insert(scene.rfind("]}"), R"(,
+                {"name": "HUD", "components": [{"type": "Canvas", "reservesEdges": true}],
+                 "children": [{"name": "Band", "components": [
+                   {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+                    "pivot": [0.5, 1], "size": [0, 400]},
+                   {"type": "Image"}]}]})");
+        }
+        assets.Write("scenes/build.json", R"({"scenes": ["rig"]})");
+        assets.Write("scenes/rig.json", scene);
+        TestGame game(assets.Path());
+        StartWith(game);
+        game.Step();
+        return camera->WorldToScreenPoint(runner->transform().Position());
+    };
+    const engine::Vector3 plain = runnerOnScreen(false);
+    const engine::Vector3 framed = runnerOnScreen(true);
+    EXPECT_NEAR(framed.x, plain.x, 0.01F);
+    EXPECT_NEAR(framed.y, plain.y - 200.0F, 0.01F) << "half the band lower";
+
+    Write();
+    TestGame game(assets.Path());
+    StartWith(game);
+    game.input().SetScreenSize({1080, 2340});
+    game.Step();
+    EXPECT_FLOAT_EQ(camera->halfHeight, kStartSize * 1.21875F);
+}
+
 // The rotation reads the time before the frame's delta, so it trails the size by one frame; the
 // shot then holds its end pose every frame until the scene goes.
 TEST_F(CameraRig, FinishShotTurnsToThePanAndResizesThenHolds) {
