@@ -22,6 +22,11 @@ inline engine::RuntimeConfig BotConfig(engine::RuntimeConfig config) {
 // holds, or nothing when the stage is one of them.
 std::optional<std::string> StageOutOfRange(const AutoplayRequest& bot);
 
+// The same for a sweep's --stages, checked on a quiet headless start of the first scene before
+// any stage is played; nothing when the scenes do not start (the sweep then says why).
+std::optional<std::string> SweepStagesOutOfRange(const engine::RunOptions& options,
+                                                 const AutoplayRequest& bot);
+
 // Puts the player's progress on the level the bot was asked for, starts the scene (the level
 // unless one was named) and sets the session on the asked stage. False, with a line on stderr,
 // when the scene does not start or the stage is not one of the level's: the run then ends with

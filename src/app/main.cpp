@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
     }
     RegisterGameComponents();
     if (bot.sweep) {
+        if (const auto refusal = SweepStagesOutOfRange(options, bot)) {
+            std::cerr << *refusal << "\n";
+            return 2;
+        }
         autoplay::SearchSettings search;
         search.releaseReachFrames = autoplay::kSweepReleaseReach;
         const bool written = autoplay::RunSweep(

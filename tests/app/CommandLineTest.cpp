@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"--headless --screenshot shot.png",
                        "game: --screenshot needs a window; it cannot go with --headless; try game "
                        "--help"},
+        BadCommandLine{"--autoplay-report r.jsonl --stages 2-4",
+                       "game: bad value for --stages: \"2-4\", expected A-B or A within 1-3, the "
+                       "stages of a level; try game --help"},
         BadCommandLine{"--headless --replay a-folder",
                        "a-folder: cannot read: a folder, not a regular file"},
         BadCommandLine{"--headless --replay /dev/zero",
