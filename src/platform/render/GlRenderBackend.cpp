@@ -100,6 +100,10 @@ void GlRenderBackend::EndFrame() {
     stats_ = batches_.Count();
 }
 
+void GlRenderBackend::FinishDrawing() {
+    glFinish();
+}
+
 RgbaImage GlRenderBackend::ReadPixels() {
     RgbaImage image;
     image.width = viewport_.x;

@@ -30,6 +30,10 @@ public:
 
     GlslDialect Dialect() const { return dialect_; }
 
+    // Returns once the driver has finished drawing the frame, so that a wait before the swap
+    // is not followed by the drawing itself.
+    void FinishDrawing();
+
     MeshHandle RegisterMesh(const MeshData& mesh) override;
     TextureHandle RegisterTexture(const RgbaImage& image) override;
     void BeginFrame(glm::vec4 clearColour, glm::ivec2 viewportPixels) override;

@@ -12,7 +12,7 @@ void FrameLimiter::StartBeat() {
     frameStart_ = clock_.Now();
 }
 
-void FrameLimiter::WaitForNextFrame() {
+void FrameLimiter::WaitForDeadline() {
     const double deadline = Deadline();
     double now = clock_.Now();
     if (now < deadline - lastStretch_) {

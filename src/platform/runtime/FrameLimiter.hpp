@@ -4,8 +4,8 @@
 
 namespace engine {
 
-// Starts frames on a steady beat of one refresh interval where the swap does not wait for the
-// display. A sleep ends late by an unknown amount, so it sleeps to just before the deadline and
+// Presents frames on a steady beat of one refresh interval where the swap does not wait for
+// the display. A sleep ends late by an unknown amount, so it sleeps to just before the deadline and
 // yields through the rest. A frame that runs past its deadline lets the next one start at once
 // and the beat starts again from there: a stall never turns into a burst of quick frames.
 class FrameLimiter {
@@ -20,8 +20,9 @@ public:
     // The beat starts now: the first frame, the return from a pause, or a swap that waited for
     // the display and so set the beat itself.
     void StartBeat();
-    // Returns when the next frame is due.
-    void WaitForNextFrame();
+    // Returns at the deadline, which then starts the next interval: presented frames wait here
+    // just before their swap, so they reach the screen on the beat whatever their drawing took.
+    void WaitForDeadline();
     // The same wait for a frame that showed nothing new: nothing needs the deadline kept to the
     // microsecond, and input ends the wait at once.
     void WaitForNextFrameOrInput();

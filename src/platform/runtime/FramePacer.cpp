@@ -33,6 +33,13 @@ void FramePacer::Restart() {
     limiter_.StartBeat();
 }
 
+void FramePacer::BeforeSwap(const std::function<void()>& finishDrawing) {
+    if (paced_ && limited_ == true) {
+        finishDrawing();
+        limiter_.WaitForDeadline();
+    }
+}
+
 void FramePacer::EndOfPass(bool presented) {
     if (!paced_) {
         return;
@@ -42,9 +49,8 @@ void FramePacer::EndOfPass(bool presented) {
     }
     if (!presented) {
         limiter_.WaitForNextFrameOrInput();
-    } else if (limited_ == true) {
-        limiter_.WaitForNextFrame();
-    } else {
+    } else if (limited_ != true) {
+        // The swap waited for the display (or is being measured): it set the beat.
         limiter_.StartBeat();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "platform/diagnostics/DiagnosticSink.hpp"
@@ -30,6 +31,9 @@ public:
 
     // The beat starts again: the first frame, or the return from a pause.
     void Restart();
+    // Just before a frame is presented: under the limiter, lets the drawing finish and waits
+    // for the deadline.
+    void BeforeSwap(const std::function<void()>& finishDrawing);
     // After each pass of the loop; returns when the next pass is due.
     void EndOfPass(bool presented);
 

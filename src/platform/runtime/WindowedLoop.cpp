@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include "platform/render/GlRenderBackend.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/runtime/FramePacer.hpp"
 #include "platform/runtime/SdlPacingClock.hpp"
@@ -12,6 +13,7 @@ void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
     FramePacer pacer(
         clock, PacingSettings{window_->RefreshRate(), config_.vsync, window_->VsyncAccepted()},
         LogDiagnostics(core_.log()));
+    beforeSwap_ = [this, &pacer] { pacer.BeforeSwap([this] { backend_->FinishDrawing(); }); };
     StartClock();
     pacer.Restart();
     std::int64_t done = 0;
@@ -27,6 +29,7 @@ void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
             pacer.EndOfPass(Presented());
         }
     }
+    beforeSwap_ = nullptr;
     FinishClock();
     figures_.SetQuitRequested(std::chrono::steady_clock::now());
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -124,6 +125,8 @@ private:
     bool presented_ = false;
     std::uint64_t lastFrame_ = 0;
     std::optional<std::uint64_t> lastPresented_;
+    // Where the desktop loop paces presented frames; the browser paces them itself.
+    std::function<void()> beforeSwap_;
     std::chrono::steady_clock::time_point runStarted_;
     std::clock_t cpuStarted_ = 0;
 };

@@ -67,7 +67,7 @@ TEST_P(LimiterOnTheBeat, StartsEveryFrameOneIntervalAfterTheLast) {
     const double first = limiter.FrameStart();
     for (int frame = 1; frame <= 120; ++frame) {
         clock.Work(0.004);
-        limiter.WaitForNextFrame();
+        limiter.WaitForDeadline();
         EXPECT_NEAR(limiter.FrameStart(), first + frame * kInterval, 1e-9);
         EXPECT_GE(clock.now, limiter.FrameStart());
         EXPECT_LT(clock.now, limiter.FrameStart() + kStretch + clock.yieldTime);
@@ -89,12 +89,12 @@ TEST(FrameLimiter, AStallRestartsTheBeatInsteadOfCatchingUp) {
     FrameLimiter limiter(clock, kInterval, kStretch);
     clock.Work(0.050);
     const double stalledUntil = clock.now;
-    limiter.WaitForNextFrame();
+    limiter.WaitForDeadline();
     EXPECT_DOUBLE_EQ(limiter.FrameStart(), stalledUntil);
     EXPECT_TRUE(clock.sleptFor.empty());
     for (int frame = 1; frame <= 3; ++frame) {
         clock.Work(0.002);
-        limiter.WaitForNextFrame();
+        limiter.WaitForDeadline();
         EXPECT_NEAR(limiter.FrameStart() - stalledUntil, frame * kInterval, 1e-9);
     }
 }
@@ -105,7 +105,7 @@ TEST(FrameLimiter, ASleepFarPastTheDeadlineRestartsTheBeat) {
     clock.oversleep = 0.005;
     FrameLimiter limiter(clock, kInterval, kStretch);
     const double deadline = limiter.Deadline();
-    limiter.WaitForNextFrame();
+    limiter.WaitForDeadline();
     EXPECT_GT(limiter.FrameStart(), deadline + kStretch);
     EXPECT_DOUBLE_EQ(limiter.FrameStart(), clock.now);
 }
@@ -184,25 +184,47 @@ protected:
             lines.emplace_back(text);
         });
     }
-    // Presented frames that each take `work`, with the swap waiting `swapWait` more.
-    void Present(FramePacer& pacer, int frames, double work, double swapWait) {
+    // Presented frames that each take `work`, with the swap waiting `swapWait` more. Answers
+    // when each swap began.
+    std::vector<double> Present(FramePacer& pacer, int frames, double work, double swapWait) {
+        std::vector<double> swaps;
         for (int i = 0; i < frames; ++i) {
-            clock.Work(work + swapWait);
+            clock.Work(work);
+            pacer.BeforeSwap([this] { ++finishes; });
+            swaps.push_back(clock.now);
+            clock.Work(swapWait);
             pacer.EndOfPass(true);
         }
+        return swaps;
     }
 
     FakeClock clock;
     std::vector<std::string> lines;
+    int finishes = 0;
 };
 
 TEST_F(Pacer, WithoutVsyncTheLimiterPacesFromTheFirstFrame) {
     FramePacer pacer = Make({0, true, false});
     EXPECT_EQ(lines,
               std::vector<std::string>{"Frame pacing: 60 Hz by the frame limiter (no vsync)"});
-    const double start = clock.now;
-    Present(pacer, 60, 0.002, 0.0);
-    EXPECT_NEAR(clock.now - start, 1.0, 0.002);
+    const std::vector<double> swaps = Present(pacer, 61, 0.002, 0.0);
+    EXPECT_NEAR(swaps.back() - swaps.front(), 1.0, 1e-9);
+    EXPECT_EQ(finishes, 61);
+}
+
+// The wait comes after the drawing and just before the swap, so frames that take more or less
+// time to draw still reach the screen one interval apart.
+TEST_F(Pacer, UnevenFramesAreStillPresentedOnTheBeat) {
+    FramePacer pacer = Make({0, true, false});
+    pacer.Restart();
+    std::vector<double> swaps;
+    for (const double work : {0.002, 0.012, 0.001, 0.015, 0.006}) {
+        const std::vector<double> one = Present(pacer, 1, work, 0.0005);
+        swaps.push_back(one.front());
+    }
+    for (std::size_t i = 1; i < swaps.size(); ++i) {
+        EXPECT_NEAR(swaps[i] - swaps[i - 1], kInterval, 1e-9) << i;
+    }
 }
 
 TEST_F(Pacer, FollowsASwapThatWaitsAndSaysSoOnce) {
@@ -211,6 +233,7 @@ TEST_F(Pacer, FollowsASwapThatWaitsAndSaysSoOnce) {
     Present(pacer, 3 * static_cast<int>(VsyncProbe::kWindow), 0.002, 1.0 / 120.0 - 0.002);
     EXPECT_EQ(pacer.Limited(), false);
     EXPECT_TRUE(clock.sleptFor.empty());
+    EXPECT_EQ(finishes, 0);
     EXPECT_EQ(lines, std::vector<std::string>{"Frame pacing: 120 Hz by vsync"});
 }
 
@@ -223,9 +246,8 @@ TEST_F(Pacer, TakesOverWhenTheSwapDoesNotWait) {
     EXPECT_EQ(pacer.Limited(), true);
     EXPECT_EQ(lines, std::vector<std::string>{
                          "Frame pacing: 60 Hz by the frame limiter (the swap does not wait)"});
-    const double start = clock.now;
-    Present(pacer, 60, 0.002, 0.0);
-    EXPECT_NEAR(clock.now - start, 1.0, 0.002);
+    const std::vector<double> swaps = Present(pacer, 61, 0.002, 0.0);
+    EXPECT_NEAR(swaps.back() - swaps.front(), 1.0, 1e-9);
 }
 
 // Frames that present nothing have no swap to hold them: they keep the beat even with vsync.
