@@ -1,6 +1,6 @@
 // A bare SDL2 + OpenGL 3.3 program: opens a window like the game's, clears and presents. Run
 // with the game's switches (--frames N, --no-vsync, --window WxH, --stats) so both are measured
-// the same way, side by side.
+// the same way, side by side; --seconds S runs for that long instead of a number of frames.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     const auto launched = std::chrono::steady_clock::now();
     double firstFrameSeconds = 0.0;
     long frames = 1;
+    double seconds = 0.0;
     bool vsync = true;
     bool stats = false;
     int width = 540;
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::max(1L, std::strtol(argv[++i], nullptr, 10));
+        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            seconds = std::strtod(argv[++i], nullptr);
         } else if (std::strcmp(argv[i], "--no-vsync") == 0) {
             vsync = false;
         } else if (std::strcmp(argv[i], "--stats") == 0) {
@@ -53,7 +56,14 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
-    for (long frame = 0; frame < frames && running; ++frame) {
+    const Uint64 start = last;
+    const auto more = [&](long frame) {
+        if (seconds > 0.0) {
+            return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency < seconds;
+        }
+        return frame < frames;
+    };
+    for (long frame = 0; more(frame) && running; ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             running = running && event.type != SDL_QUIT;

@@ -93,7 +93,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* game_frame_figures() {
     engine::loop.dump = nlohmann::json{{"frames", figures.Frames()},
                                        {"firstFrameSeconds", figures.FirstFrameSeconds()},
                                        {"meanMs", figures.MeanMilliseconds()},
-                                       {"p99Ms", figures.P99Milliseconds()}}
+                                       {"p99Ms", figures.P99Milliseconds()},
+                                       {"skippedAtRest", figures.SkippedAtRest()}}
                             .dump();
     return engine::loop.dump.c_str();
 }
