@@ -142,14 +142,15 @@ INSTANTIATE_TEST_SUITE_P(Inputs, WakingTheMenu,
                              return name;
                          });
 
-// The options panel stays open at rest, and its buttons are drawn in the frames it rests on.
+// The options panel stays open at rest, and its buttons are there when a frame is asked for.
 TEST_F(FrameRest, TheOpenOptionsPanelRests) {
     OpenRestingMenu();
     TapObject(*game, "Canvas/Options/OptionsButton");
     ASSERT_TRUE(StepUntilRest(kTwoSeconds));
     EXPECT_TRUE(FindObject(*game, "Canvas/Options/Sound")->ActiveInHierarchy());
     EXPECT_TRUE(StaysAtRest());
-    render->Redraw();
+    render->RequestFrame();
+    game->Step();
     EXPECT_GT(backend.Stats().uiQuads, 0);
 }
 

@@ -63,10 +63,6 @@ void RenderSystem::Render() {
     }
 }
 
-void RenderSystem::Redraw() {
-    shown_.Replay(backend_);
-}
-
 bool RenderSystem::PlayerActed() {
     const Input* input = engine_.System<Input>();
     if (input == nullptr || input->Frame() == lastInput_) {

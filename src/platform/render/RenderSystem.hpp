@@ -51,8 +51,6 @@ public:
     void RequestFrame() { frameRequested_ = true; }
     // Off: every Render draws (for measuring what frames cost).
     void SetResting(bool allowed) { restingAllowed_ = allowed; }
-    // The frame on screen once more, into the backend.
-    void Redraw();
 
 private:
     void Record(RenderBackend& recorder);

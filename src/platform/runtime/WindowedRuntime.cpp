@@ -301,9 +301,10 @@ std::optional<std::filesystem::path> WindowedRuntime::PlatformPrefPath() {
 }
 
 RgbaImage WindowedRuntime::ReadFrame() {
-    // The back buffer is undefined after a swap, so the frame on screen is drawn again before
-    // reading.
-    render_->Redraw();
+    // The back buffer is undefined after a swap, so the frame is drawn again before reading,
+    // from the scene as it is now (a tool may have changed it since the last frame).
+    render_->RequestFrame();
+    render_->Render();
     return backend_->ReadPixels();
 }
 
