@@ -33,11 +33,14 @@ void FramePacer::Restart() {
     limiter_.StartBeat();
 }
 
-void FramePacer::BeforeSwap(const std::function<void()>& finishDrawing) {
-    if (paced_ && limited_ == true) {
-        finishDrawing();
-        limiter_.WaitForDeadline();
+double FramePacer::BeforeSwap(const std::function<void()>& finishDrawing) {
+    if (!paced_ || limited_ != true) {
+        return 0.0;
     }
+    finishDrawing();
+    const double drawn = clock_.Now();
+    limiter_.WaitForDeadline();
+    return clock_.Now() - drawn;
 }
 
 void FramePacer::EndOfPass(bool presented) {

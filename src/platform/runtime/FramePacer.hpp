@@ -32,8 +32,8 @@ public:
     // The beat starts again: the first frame, or the return from a pause.
     void Restart();
     // Just before a frame is presented: under the limiter, lets the drawing finish and waits
-    // for the deadline.
-    void BeforeSwap(const std::function<void()>& finishDrawing);
+    // for the deadline. Answers the seconds it waited after the drawing had finished.
+    double BeforeSwap(const std::function<void()>& finishDrawing);
     // After each pass of the loop; returns when the next pass is due.
     void EndOfPass(bool presented);
 

@@ -13,7 +13,9 @@ void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
     FramePacer pacer(
         clock, PacingSettings{window_->RefreshRate(), config_.vsync, window_->VsyncAccepted()},
         LogDiagnostics(core_.log()));
-    beforeSwap_ = [this, &pacer] { pacer.BeforeSwap([this] { backend_->FinishDrawing(); }); };
+    beforeSwap_ = [this, &pacer] {
+        return pacer.BeforeSwap([this] { backend_->FinishDrawing(); });
+    };
     StartClock();
     pacer.Restart();
     std::int64_t done = 0;

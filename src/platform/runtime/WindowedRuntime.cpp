@@ -168,11 +168,7 @@ bool WindowedRuntime::DrawFrame(std::uint64_t passStart) {
         lastPresented_.reset();
         return true;
     }
-    const std::uint64_t drawn = SDL_GetPerformanceCounter();
-    if (beforeSwap_) {
-        beforeSwap_();
-    }
-    const std::uint64_t waited = SDL_GetPerformanceCounter() - drawn;
+    const double waited = beforeSwap_ ? beforeSwap_() : 0.0;
     window_->Swap();
     presented_ = true;
     const std::uint64_t swapped = SDL_GetPerformanceCounter();
@@ -190,7 +186,7 @@ bool WindowedRuntime::DrawFrame(std::uint64_t passStart) {
             return false;
         }
     } else {
-        figures_.Add(CounterSeconds(swapped - passStart - waited), backend_->Stats().drawCalls,
+        figures_.Add(CounterSeconds(swapped - passStart) - waited, backend_->Stats().drawCalls,
                      backend_->Stats().triangles);
     }
     return true;

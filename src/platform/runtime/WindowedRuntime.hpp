@@ -125,8 +125,9 @@ private:
     bool presented_ = false;
     std::uint64_t lastFrame_ = 0;
     std::optional<std::uint64_t> lastPresented_;
-    // Where the desktop loop paces presented frames; the browser paces them itself.
-    std::function<void()> beforeSwap_;
+    // Where the desktop loop paces presented frames (answering the seconds it waited, which are
+    // no part of the frame's time); the browser paces them itself.
+    std::function<double()> beforeSwap_;
     std::chrono::steady_clock::time_point runStarted_;
     std::clock_t cpuStarted_ = 0;
 };
