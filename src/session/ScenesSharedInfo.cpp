@@ -137,6 +137,10 @@ float ScenesSharedInfo::Now() const {
 }
 
 void ScenesSharedInfo::Finish(bool skipped) {
+    // A win and a skip in the same visit, or two of either, finish one stage.
+    if (leaving_) {
+        return;
+    }
     engine::Prefs& prefs = engine().prefs();
     ++stageNumber;
     prefs.SetInt("Stage", stageNumber);
@@ -174,8 +178,9 @@ void ScenesSharedInfo::ResetFirstInterstitial() {
 }
 
 void ScenesSharedInfo::Death() {
-    // A second hazard hit during the same death counts once.
-    if (dead) {
+    // A second hazard hit during the same death counts once. A runner that dies after the
+    // player left its stage (a skip, a restart) dies in a visit that is over.
+    if (dead || leaving_) {
         return;
     }
     stageNumber = 1;
@@ -258,11 +263,14 @@ void ScenesSharedInfo::LeaveLevel() {
 
 engine::Sequence ScenesSharedInfo::WaitForLevelLoading(float offset) {
     dead = false;
+    leaving_ = true;
     // The death's lose screen belongs to the visit being left.
     CancelInvoke("ActivateLoseScreen");
     // A wait of 0 resumes in the next frame.
     co_await engine::WaitSeconds{offset};
+    // Nothing of the old visit runs between here and the load at the end of this frame.
     engine().LoadScene(levelSceneNumber);
+    leaving_ = false;
     co_await engine::NextFrame{};
 }
 
@@ -298,6 +306,7 @@ void ScenesSharedInfo::DumpState(nlohmann::json& out) const {
     out["deathCount"] = deathCount;
     out["levelDeathCount"] = levelDeathCount;
     out["dead"] = dead;
+    out["leaving"] = leaving_;
     out["skip"] = skip;
     out["startTime"] = startTime;
     out["firstLevelInTheSession"] = firstLevelInTheSession;

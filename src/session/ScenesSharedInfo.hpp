@@ -111,6 +111,8 @@ private:
     void ActivateLoseScreen();
     void DeactivateLoseScreen();
     float Now() const;
+    // A stage load is on its way: the visit being left can neither finish nor die any more.
+    bool leaving_ = false;
     // Both run on the session object, so they finish across the loads they start.
     engine::Sequence WaitForLevelLoading(float offset);
     engine::Sequence WaitForMenuLoading();

@@ -125,4 +125,20 @@ TEST_F(RunnerOutcomes, ARestartJustAfterADeathShowsNoLoseScreenOverTheFreshStage
     EXPECT_FALSE(Session().IsInvoking("ActivateLoseScreen"));
 }
 
+// The runner dies in the frame after the restart was pressed, as the fresh stage is already on
+// its way: the death belongs to the visit being left, so no lose screen waits for the new one.
+TEST_F(RunnerOutcomes, ADeathAfterTheRestartWasPressedIsLeftBehind) {
+    Hold(3, 3);
+    game().Step(30);
+    game().ReleasePointer();
+    const auto scene = CurrentLevelScene(game());
+    Session().ReloadLevel();
+    Find<player::PlayerMovement>().Death();
+    ASSERT_TRUE(AwaitReplacement(game(), scene));
+    game().Step(60);
+    EXPECT_FALSE(Session().dead);
+    EXPECT_EQ(Session().deathCount, 0);
+    EXPECT_FALSE(Find<ui::LoseScreen>().gameObject().GetComponent<engine::Image>()->Enabled());
+}
+
 }  // namespace

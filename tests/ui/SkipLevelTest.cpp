@@ -114,6 +114,32 @@ TEST_P(SkipDoubleTap, SkipsOneStage) {
     EXPECT_EQ(game->prefs().GetInt("Stage", 0), 2);
 }
 
+class AfterASkip : public Skipping, public ::testing::WithParamInterface<bool> {};
+
+// The runner keeps running after the skip and may hit something, or reach the pan and have its
+// win screen tapped, before the next stage loads: neither undoes the skip nor adds a stage to it.
+TEST_P(AfterASkip, WhatTheRunnerMeetsChangesNothing) {
+    const bool dies = GetParam();
+    LoadWithSkip(true, true);
+    game->SetAdsReady(true, false);
+    const auto scene = testing_support::CurrentLevelScene(*game);
+    TapObject(*game, kSkip);
+    ASSERT_EQ(Session().stageNumber, 2);
+    if (dies) {
+        Player().Death();
+    } else {
+        testing_support::WinStage(*game);
+    }
+    ASSERT_TRUE(testing_support::AwaitReplacement(*game, scene));
+    EXPECT_EQ(Session().stageNumber, 2);
+    EXPECT_EQ(game->prefs().GetInt("Stage", 0), 2);
+    EXPECT_FALSE(Session().dead);
+    EXPECT_EQ(Session().deathCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runner, AfterASkip, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Dies" : "LandsInThePan"; });
+
 INSTANTIATE_TEST_SUITE_P(RewardedVideo, SkipDoubleTap, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Ready" : "NotReady"; });
 
