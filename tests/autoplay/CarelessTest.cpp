@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestGame.hpp"
+#include "app/ComponentRegistration.hpp"
+#include "autoplay/Careless.hpp"
+
+namespace {
+
+using autoplay::CarelessRun;
+using autoplay::CarelessSetupFor;
+
+// Seeds 1 to 40 reach every screen but the continue offer, which needs a death past half of the
+// road; seed 148 is the first to get that far.
+constexpr std::uint64_t kSessions = 40;
+constexpr std::uint64_t kContinueSeed = 148;
+constexpr std::int64_t kFrames = 3600;
+
+std::vector<engine::RecordedFrame> Frames(std::istream& in) {
+    auto read = engine::ReadRecording(in);
+    if (const auto* fault = std::get_if<engine::RecordingFault>(&read)) {
+        ADD_FAILURE() << "line " << fault->line << ": " << fault->what;
+        return {};
+    }
+    return std::get<std::vector<engine::RecordedFrame>>(read);
+}
+
+// Seeded sessions of random taps, double taps, swipes, holds and keys over every screen; any
+// rule broken names the seed and the frame, and `careless --seed S --frames 3600` plays it again.
+TEST(CarelessPlayer, BreaksNoRuleInSeededSessions) {
+    RegisterGameComponents();
+    std::map<std::string, std::int64_t> screens;
+    std::vector<std::uint64_t> seeds;
+    for (std::uint64_t seed = 1; seed <= kSessions; ++seed) {
+        seeds.push_back(seed);
+    }
+    seeds.push_back(kContinueSeed);
+    for (const std::uint64_t seed : seeds) {
+        std::ostringstream recording;
+        const CarelessRun run = autoplay::PlayCareless(
+            CarelessSetupFor(seed), testing_support::ShippedAssets(), kFrames, recording);
+        EXPECT_EQ(run.fault, "") << autoplay::Describe(CarelessSetupFor(seed))
+                                 << "; replay: careless --seed " << seed << " --frames " << kFrames;
+        for (const auto& [screen, frames] : run.screenFrames) {
+            screens[screen] += frames;
+        }
+    }
+    for (const char* screen :
+         {"menu", "options", "level", "lose", "continue", "skip", "win", "ad", "editor"}) {
+        EXPECT_GT(screens[screen], 0) << "no session reached the " << screen << " screen";
+    }
+}
+
+// What a careless session recorded replays to the same run: the recording is the case.
+TEST(CarelessPlayer, ARecordedSessionReplaysFrameForFrame) {
+    RegisterGameComponents();
+    const auto setup = CarelessSetupFor(3);
+    std::stringstream recording;
+    const CarelessRun played =
+        autoplay::PlayCareless(setup, testing_support::ShippedAssets(), 900, recording);
+    const CarelessRun replayed =
+        autoplay::ReplayCareless(setup, testing_support::ShippedAssets(), Frames(recording));
+    EXPECT_EQ(replayed.frames, played.frames);
+    EXPECT_EQ(replayed.fault, played.fault);
+    EXPECT_EQ(replayed.screenFrames, played.screenFrames);
+}
+
+struct Fixture {
+    const char* file;
+    std::uint64_t seed;
+};
+
+void PrintTo(const Fixture& fixture, std::ostream* out) {
+    *out << fixture.file;
+}
+
+class CarelessFixture : public ::testing::TestWithParam<Fixture> {
+protected:
+    void SetUp() override { RegisterGameComponents(); }
+};
+
+// Recordings of the careless sessions that once broke a rule, replayed to their end.
+TEST_P(CarelessFixture, ReplaysWithEveryRuleHeld) {
+    std::ifstream in(std::string(CARELESS_FIXTURES) + "/" + GetParam().file, std::ios::binary);
+    ASSERT_TRUE(in) << GetParam().file;
+    const CarelessRun run = autoplay::ReplayCareless(CarelessSetupFor(GetParam().seed),
+                                                     testing_support::ShippedAssets(), Frames(in));
+    EXPECT_GT(run.frames, 0);
+    EXPECT_EQ(run.fault, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, CarelessFixture,
+                         ::testing::Values(Fixture{"death-as-the-restart-loads.jsonl", 1225}));
+
+}  // namespace
