@@ -248,7 +248,11 @@ void ScenesSharedInfo::LoadNextLevel() {
 }
 
 void ScenesSharedInfo::LoadMenu() {
+    // The menu is where the player asked to go: a stage load still on its way (after a skip or
+    // a restart) stays behind instead of bringing the level back over the menu.
+    StopAllSequences();
     CancelInvoke("ActivateLoseScreen");
+    leaving_ = true;
     engine().LoadScene(menuSceneNumber);
     StartSequence(WaitForMenuLoading());
 }
@@ -276,6 +280,7 @@ engine::Sequence ScenesSharedInfo::WaitForLevelLoading(float offset) {
 
 engine::Sequence ScenesSharedInfo::WaitForMenuLoading() {
     co_await engine::NextFrame{};
+    leaving_ = false;
 }
 
 std::string ScenesSharedInfo::NumberWithZeros(int number, int length) {

@@ -137,6 +137,20 @@ TEST_P(AfterASkip, WhatTheRunnerMeetsChangesNothing) {
     EXPECT_EQ(Session().deathCount, 0);
 }
 
+// The menu button pressed while the skipped-to stage is on its way: the menu stays, and Play
+// later starts the stage the skip reached.
+TEST_F(Skipping, TheMenuPressedAfterASkipStays) {
+    LoadWithSkip(true, true);
+    game->SetAdsReady(true, false);
+    TapObject(*game, kSkip);
+    TapObject(*game, "HUD/MenuButton");
+    StepSeconds(2.0F);
+    ASSERT_NE(game->engine().ActiveScene(), nullptr);
+    EXPECT_EQ(game->engine().ActiveScene()->Name(), "menu");
+    EXPECT_EQ(game->engine().FindFirst<level::LevelBuilder>(), nullptr);
+    EXPECT_EQ(Session().stageNumber, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Runner, AfterASkip, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Dies" : "LandsInThePan"; });
 
