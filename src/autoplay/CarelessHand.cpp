@@ -29,8 +29,16 @@ void CarelessHand::Move(engine::Engine& engine) {
     if (planned_.empty()) {
         PlanGesture(engine);
     }
-    const Pose pose = planned_.front();
+    Pose pose = planned_.front();
     planned_.pop_front();
+    // Whole pixels, as a device reports them.
+    pose.pointer = glm::round(pose.pointer);
+    if (pose.finger) {
+        pose.finger = glm::round(*pose.finger);
+    }
+    if (pose.secondFinger) {
+        pose.secondFinger = glm::round(*pose.secondFinger);
+    }
     engine::Input& input = *engine.System<engine::Input>();
     input.SetPointerPosition(pose.pointer);
     input.SetButtonHeld(engine::PointerButton::Primary, pose.pressed);

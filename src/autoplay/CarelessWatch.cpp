@@ -15,6 +15,7 @@
 #include "session/ScenesSharedInfo.hpp"
 #include "ui/LevelMenu.hpp"
 #include "ui/LoseScreen.hpp"
+#include "ui/Menu.hpp"
 #include "ui/SkipLevel.hpp"
 #include "ui/WinScreen.hpp"
 
@@ -39,6 +40,9 @@ CarelessWatch::CarelessWatch(engine::HeadlessRuntime& runtime) : runtime_(runtim
 std::optional<std::string> CarelessWatch::Check() {
     CountScreens();
     if (auto fault = CheckLog()) {
+        return fault;
+    }
+    if (auto fault = CheckScene()) {
         return fault;
     }
     if (auto fault = CheckProgress()) {
@@ -87,6 +91,35 @@ std::optional<std::string> CarelessWatch::CheckLog() {
         if (lines[i].level == engine::LogLevel::Error && !ExpectedError(lines[i].text)) {
             return "an error line: " + lines[i].text;
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CarelessWatch::CheckScene() {
+    engine::Engine& engine = runtime_.engine();
+    ui::Menu* menu = engine.FindFirst<ui::Menu>();
+    if (menu != nullptr && menu != menu_.Get()) {
+        menu_ = menu;
+        menuFrames_ = 0;
+        playPressed_ = false;
+    }
+    // The menu finds its button when it starts. The button goes with the menu scene, long
+    // before this watch does.
+    if (engine::Button* play = menu != nullptr ? menu->button.Get() : nullptr;
+        play != nullptr && play != playButton_.Get()) {
+        playButton_ = play;
+        play->clicked.Subscribe([this] { playPressed_ = true; });
+    }
+    if (menu != nullptr) {
+        ++menuFrames_;
+        return std::nullopt;
+    }
+    // The game starts on the menu and replaces it at the end of the first frame when asked to.
+    const bool cameBack =
+        menuFrames_ > 1 && !playPressed_ && engine.FindFirst<level::LevelBuilder>() != nullptr;
+    menuFrames_ = 0;
+    if (cameBack) {
+        return std::string("the level replaced the menu with no press on Play");
     }
     return std::nullopt;
 }

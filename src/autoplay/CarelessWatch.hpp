@@ -8,13 +8,17 @@
 #include "platform/core/Ref.hpp"
 
 namespace engine {
+class Button;
 class HeadlessRuntime;
-}
+}  // namespace engine
 namespace level {
 class LevelBuilder;
 }
 namespace player {
 class PlayerMovement;
+}
+namespace ui {
+class Menu;
 }
 namespace presentation {
 class SoundController;
@@ -23,7 +27,8 @@ class SoundController;
 namespace autoplay {
 
 // What must hold after every frame however carelessly the game is played: one win or one skip
-// advances exactly one stage; Level and Stage move only by the session's rules and never back
+// advances exactly one stage; the level scene replaces the menu only when Play is pressed; Level
+// and Stage move only by the session's rules and never back
 // but for a death's return to stage 1; the lose screen shows only over a dead runner; a win
 // sound that is due is heard and a swipe that sets the runner going is heard; no error line is
 // logged.
@@ -39,6 +44,7 @@ public:
 
 private:
     std::optional<std::string> CheckLog();
+    std::optional<std::string> CheckScene();
     std::optional<std::string> CheckProgress();
     std::optional<std::string> CheckLoseScreen();
     std::optional<std::string> CheckSounds();
@@ -61,6 +67,11 @@ private:
     engine::Ref<player::PlayerMovement> runner_;
     float lastSwipe_ = 0.0F;
     std::map<std::string, std::int64_t> screenFrames_;
+    // The menu on screen, how long it has been up and whether its Play button was pressed.
+    engine::Ref<ui::Menu> menu_;
+    engine::Ref<engine::Button> playButton_;
+    int menuFrames_ = 0;
+    bool playPressed_ = false;
 };
 
 }  // namespace autoplay

@@ -95,6 +95,7 @@ TEST_P(CarelessFixture, ReplaysWithEveryRuleHeld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Found, CarelessFixture,
-                         ::testing::Values(Fixture{"death-as-the-restart-loads.jsonl", 1225}));
+                         ::testing::Values(Fixture{"death-as-the-restart-loads.jsonl", 1225},
+                                           Fixture{"menu-pressed-as-the-stage-loads.jsonl", 5021}));
 
 }  // namespace

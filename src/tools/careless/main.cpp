@@ -3,6 +3,7 @@
 // game's rules after every frame and, when one breaks, keeps the session's recording and says
 // how to replay it.
 #include <unistd.h>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <csignal>
@@ -26,11 +27,12 @@ namespace {
 constexpr const char* kUsage =
     "usage: careless [--seed S] [--sessions N] [--seconds N] [--frames N] [--out DIR]\n"
     "                [--assets DIR]\n"
-    "       careless --seed S --replay FILE [--assets DIR]\n"
+    "       careless --seed S --replay FILE [--shrink OUT] [--assets DIR]\n"
     "Plays sessions with seeds S, S+1, ... (default 1) of N frames each (default 3600), for\n"
     "--sessions sessions or until --seconds have passed (default one session), and writes the\n"
     "recording of every session that broke a rule to DIR (default careless-faults). --replay\n"
-    "plays a recording of session S under the same checks.\n";
+    "plays a recording of session S under the same checks; with --shrink, a recording that\n"
+    "breaks a rule is cut down to the fewest frames that still break it, written to OUT.\n";
 
 struct Options {
     std::uint64_t seed = 1;
@@ -40,6 +42,7 @@ struct Options {
     std::filesystem::path out = "careless-faults";
     std::filesystem::path assets = CARELESS_ASSETS_DIR;
     std::optional<std::filesystem::path> replay;
+    std::optional<std::filesystem::path> shrink;
 };
 
 template <class T>
@@ -75,6 +78,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args) {
             options.assets = value;
         } else if (name == "--replay") {
             options.replay = value;
+        } else if (name == "--shrink") {
+            options.shrink = value;
         } else {
             good = false;
         }
@@ -100,6 +105,62 @@ extern "C" void SayCrash(int signal) {
     std::raise(signal);
 }
 
+// The rule a fault names, without the frame it broke in.
+std::string Rule(const std::string& fault) {
+    const std::size_t colon = fault.find(": ");
+    return colon == std::string::npos ? fault : fault.substr(colon + 2);
+}
+
+// Takes out ever smaller runs of frames while the recording still breaks the same rule, and cuts
+// it where the rule breaks: what is left is the case, small enough to keep as a test.
+std::vector<engine::RecordedFrame> Shrink(const autoplay::CarelessSetup& setup,
+                                          const std::filesystem::path& assets,
+                                          std::vector<engine::RecordedFrame> frames,
+                                          const std::string& rule) {
+    const auto breaks = [&](std::vector<engine::RecordedFrame> candidate)
+        -> std::optional<std::vector<engine::RecordedFrame>> {
+        for (std::size_t i = 0; i < candidate.size(); ++i) {
+            candidate[i].frame = static_cast<std::int64_t>(i);
+        }
+        const autoplay::CarelessRun run = autoplay::ReplayCareless(setup, assets, candidate);
+        if (run.fault.empty() || Rule(run.fault) != rule) {
+            return std::nullopt;
+        }
+        candidate.resize(static_cast<std::size_t>(run.frames));
+        return candidate;
+    };
+    // Runs of a few frames are as fine as the cutting goes: below that each try costs a replay
+    // and takes out next to nothing.
+    constexpr std::size_t kFinestRun = 4;
+    for (std::size_t chunk = frames.size() / 2; chunk >= kFinestRun; chunk /= 2) {
+        for (std::size_t from = 0; from < frames.size();) {
+            std::vector<engine::RecordedFrame> candidate(
+                frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(from));
+            candidate.insert(
+                candidate.end(),
+                frames.begin() + static_cast<std::ptrdiff_t>(std::min(from + chunk, frames.size())),
+                frames.end());
+            if (auto smaller = breaks(std::move(candidate))) {
+                frames = std::move(*smaller);
+            } else {
+                from += chunk;
+            }
+        }
+    }
+    // Whole pixels write shorter lines than the hand's fractions.
+    std::vector<engine::RecordedFrame> rounded = frames;
+    for (engine::RecordedFrame& frame : rounded) {
+        frame.input.pointer = glm::round(frame.input.pointer);
+        for (engine::Touch& touch : frame.input.touches) {
+            touch.position = glm::round(touch.position);
+        }
+    }
+    if (auto smaller = breaks(std::move(rounded))) {
+        frames = std::move(*smaller);
+    }
+    return frames;
+}
+
 int Replay(const Options& options) {
     std::ifstream in(*options.replay, std::ios::binary);
     auto read = engine::ReadRecording(in);
@@ -109,10 +170,20 @@ int Replay(const Options& options) {
         return 2;
     }
     const autoplay::CarelessSetup setup = autoplay::CarelessSetupFor(options.seed);
-    const autoplay::CarelessRun run = autoplay::ReplayCareless(
-        setup, options.assets, std::move(std::get<std::vector<engine::RecordedFrame>>(read)));
+    const auto& frames = std::get<std::vector<engine::RecordedFrame>>(read);
+    const autoplay::CarelessRun run = autoplay::ReplayCareless(setup, options.assets, frames);
     std::cout << autoplay::Describe(setup) << ": " << run.frames
               << " frames: " << (run.fault.empty() ? "every rule held" : run.fault) << "\n";
+    if (options.shrink && !run.fault.empty()) {
+        const std::vector<engine::RecordedFrame> shrunk =
+            Shrink(setup, options.assets, frames, Rule(run.fault));
+        std::ofstream out(*options.shrink, std::ios::binary);
+        for (const engine::RecordedFrame& frame : shrunk) {
+            out << engine::RecordedFrameLine(frame) << "\n";
+        }
+        std::cout << "shrunk to " << shrunk.size() << " frames: " << options.shrink->string()
+                  << "\n";
+    }
     return run.fault.empty() ? 0 : 1;
 }
 
