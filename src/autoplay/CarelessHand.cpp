@@ -18,6 +18,11 @@ constexpr float kJitterPixels = 24.0F;
 
 enum class Gesture { Tap, FingerTap, DoubleTap, Swipe, Hold, TwoFingers, Key, Wait };
 
+// Escape leaves a level and, on the menu, ends the game: a careless player reaches for it now
+// and then, or few sessions would play long.
+constexpr float kEscapeShare = 0.04F;
+constexpr int kEscape = static_cast<int>(engine::Key::Escape);
+
 // Shares of the gestures, in the order above.
 constexpr int kWeights[] = {22, 8, 12, 18, 8, 4, 14, 14};
 
@@ -78,6 +83,10 @@ engine::Vector2 CarelessHand::Target(engine::Engine& engine) {
     }
     return {random_.Float(0.0F, static_cast<float>(screen.x)),
             random_.Float(0.0F, static_cast<float>(screen.y))};
+}
+
+int CarelessHand::DrawKey() {
+    return random_.Value() < kEscapeShare ? kEscape : random_.Int(0, kEscape);
 }
 
 void CarelessHand::Tap(engine::Vector2 at, bool withFinger) {
@@ -174,9 +183,9 @@ void CarelessHand::PlanGesture(engine::Engine& engine) {
         case Gesture::Key: {
             Pose pose;
             pose.pointer = last_.pointer;
-            pose.keys = 1 << random_.Int(0, kKeyCount);
+            pose.keys = 1 << DrawKey();
             if (random_.Value() < 0.2F) {
-                pose.keys |= 1 << random_.Int(0, kKeyCount);
+                pose.keys |= 1 << DrawKey();
             }
             for (int i = random_.Int(1, 90); i > 0; --i) {
                 planned_.push_back(pose);

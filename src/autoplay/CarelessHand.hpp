@@ -38,6 +38,7 @@ private:
     engine::Vector2 Target(engine::Engine& engine);
     void Tap(engine::Vector2 at, bool withFinger);
     void Wait(int frames);
+    int DrawKey();
 
     engine::Random random_;
     std::deque<Pose> planned_;

@@ -258,8 +258,6 @@ void ScenesSharedInfo::LoadMenu() {
 }
 
 void ScenesSharedInfo::LeaveLevel() {
-    StopAllSequences();
-    CancelInvoke("ActivateLoseScreen");
     dead = false;
     engine().log().Info("back: leaving the level for the menu");
     LoadMenu();

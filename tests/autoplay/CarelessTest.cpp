@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -15,14 +14,16 @@ namespace {
 using autoplay::CarelessRun;
 using autoplay::CarelessSetupFor;
 
-// Seeds 1 to 40 reach every screen but the continue offer, which needs a death past half of the
-// road; seed 148 is the first to get that far.
+// Seeds 41 to 80 reach every screen of the menu and the level, the continue offer and the skip
+// button among them (they need a death past half of the road and three deaths); seed 28 opens
+// the editor.
+constexpr std::uint64_t kFirstSeed = 41;
 constexpr std::uint64_t kSessions = 40;
-constexpr std::uint64_t kContinueSeed = 148;
+constexpr std::uint64_t kEditorSeed = 28;
 constexpr std::int64_t kFrames = 3600;
 
-std::vector<engine::RecordedFrame> Frames(std::istream& in) {
-    auto read = engine::ReadRecording(in);
+std::vector<engine::RecordedFrame> Frames(const std::string& text) {
+    auto read = engine::ReadRecording(text);
     if (const auto* fault = std::get_if<engine::RecordingFault>(&read)) {
         ADD_FAILURE() << "line " << fault->line << ": " << fault->what;
         return {};
@@ -35,11 +36,10 @@ std::vector<engine::RecordedFrame> Frames(std::istream& in) {
 TEST(CarelessPlayer, BreaksNoRuleInSeededSessions) {
     RegisterGameComponents();
     std::map<std::string, std::int64_t> screens;
-    std::vector<std::uint64_t> seeds;
-    for (std::uint64_t seed = 1; seed <= kSessions; ++seed) {
+    std::vector<std::uint64_t> seeds{kEditorSeed};
+    for (std::uint64_t seed = kFirstSeed; seed < kFirstSeed + kSessions; ++seed) {
         seeds.push_back(seed);
     }
-    seeds.push_back(kContinueSeed);
     for (const std::uint64_t seed : seeds) {
         std::ostringstream recording;
         const CarelessRun run = autoplay::PlayCareless(
@@ -60,11 +60,11 @@ TEST(CarelessPlayer, BreaksNoRuleInSeededSessions) {
 TEST(CarelessPlayer, ARecordedSessionReplaysFrameForFrame) {
     RegisterGameComponents();
     const auto setup = CarelessSetupFor(3);
-    std::stringstream recording;
+    std::ostringstream recording;
     const CarelessRun played =
         autoplay::PlayCareless(setup, testing_support::ShippedAssets(), 900, recording);
     const CarelessRun replayed =
-        autoplay::ReplayCareless(setup, testing_support::ShippedAssets(), Frames(recording));
+        autoplay::ReplayCareless(setup, testing_support::ShippedAssets(), Frames(recording.str()));
     EXPECT_EQ(replayed.frames, played.frames);
     EXPECT_EQ(replayed.fault, played.fault);
     EXPECT_EQ(replayed.screenFrames, played.screenFrames);
@@ -86,10 +86,12 @@ protected:
 
 // Recordings of the careless sessions that once broke a rule, replayed to their end.
 TEST_P(CarelessFixture, ReplaysWithEveryRuleHeld) {
-    std::ifstream in(std::string(CARELESS_FIXTURES) + "/" + GetParam().file, std::ios::binary);
-    ASSERT_TRUE(in) << GetParam().file;
-    const CarelessRun run = autoplay::ReplayCareless(CarelessSetupFor(GetParam().seed),
-                                                     testing_support::ShippedAssets(), Frames(in));
+    auto read = engine::LoadRecording(std::string(CARELESS_FIXTURES) + "/" + GetParam().file);
+    const auto* refused = std::get_if<std::string>(&read);
+    ASSERT_EQ(refused, nullptr) << *refused;
+    const CarelessRun run = autoplay::ReplayCareless(
+        CarelessSetupFor(GetParam().seed), testing_support::ShippedAssets(),
+        std::move(std::get<std::vector<engine::RecordedFrame>>(read)));
     EXPECT_GT(run.frames, 0);
     EXPECT_EQ(run.fault, "");
 }

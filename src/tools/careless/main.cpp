@@ -162,11 +162,9 @@ std::vector<engine::RecordedFrame> Shrink(const autoplay::CarelessSetup& setup,
 }
 
 int Replay(const Options& options) {
-    std::ifstream in(*options.replay, std::ios::binary);
-    auto read = engine::ReadRecording(in);
-    if (const auto* fault = std::get_if<engine::RecordingFault>(&read)) {
-        std::cerr << options.replay->string() << ": line " << fault->line << ": " << fault->what
-                  << "\n";
+    const auto read = engine::LoadRecording(*options.replay);
+    if (const auto* fault = std::get_if<std::string>(&read)) {
+        std::cerr << *fault << "\n";
         return 2;
     }
     const autoplay::CarelessSetup setup = autoplay::CarelessSetupFor(options.seed);
