@@ -50,8 +50,8 @@ void CellForDrawing::OnPointerOver() {
 }
 
 void CellForDrawing::OnPointerDown() {
-    engine().log().Info("Down");
-    engine().log().Info(VectorText(transform().Position()));
+    engine().log().Debug("Down");
+    engine().log().Debug(VectorText(transform().Position()));
     if (!isActive) {
         SetMarked(true);
     }

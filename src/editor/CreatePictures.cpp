@@ -52,13 +52,13 @@ void CreatePictures::HandleInput() {
     }
     const auto hit = physics->Raycast(ray);
     if (!hit) {
-        engine().log().Info("Origin: " + VectorText(ray.origin) +
-                            ", Dir: " + VectorText(ray.direction));
+        engine().log().Debug("Origin: " + VectorText(ray.origin) +
+                             ", Dir: " + VectorText(ray.direction));
         return;
     }
     engine::GameObject& object = hit->collider->gameObject();
     if (!object.CompareTag("Cell")) {
-        engine().log().Info(object.Tag());
+        engine().log().Debug(object.Tag());
         return;
     }
     if (auto* cell = object.GetComponent<CellForDrawing>()) {

@@ -41,7 +41,7 @@ void GridManager::Reflect(engine::TypeBuilder<GridManager>& type) {
 }
 
 void GridManager::CreateGrid(int size) {
-    engine().log().Info("CreateGrid");
+    engine().log().Debug("CreateGrid");
     cells.assign(
         static_cast<std::size_t>(std::max(size, 0)),
         std::vector<engine::Ref<engine::GameObject>>(static_cast<std::size_t>(std::max(size, 0))));
@@ -59,7 +59,7 @@ void GridManager::CreateGrid(int size) {
             }
         }
     }
-    engine().log().Info("========");
+    engine().log().Debug("========");
 }
 
 void GridManager::SpawnTileOrBorder(int x, int y, float xStart, float yStart, bool tileOrBorder) {
@@ -115,7 +115,7 @@ void GridManager::Update() {
     const int hits = physics->RayIntersection2D(ray, results);
     if (hits > 0 && input->GetButtonDown(engine::PointerButton::Primary)) {
         engine::GameObject& hit = results[0].collider->gameObject();
-        engine().log().Info(hit.Name());
+        engine().log().Debug(hit.Name());
         if (FindFirstPoint(&hit)) {
             checkForMouseClick = false;
         }

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 
+#include "platform/audio/QuietAlsa.hpp"
 #include "platform/audio/SampleMixer.hpp"
 #include "platform/audio/SilentAudioBackend.hpp"
 #include "platform/audio/WavFile.hpp"
@@ -112,13 +113,14 @@ std::optional<SampleMixer::Clip> ReadClip(const std::filesystem::path& path, std
 
 }  // namespace
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(DiagnosticSink sink) {
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(DiagnosticSink sink, std::string& failure) {
     sink = OrStderr(std::move(sink));
     WaitForEarlierClose();
+    const QuietAlsa quiet;
     // SDL's audio stays initialised once started: quitting it would have to wait for the
     // background close, and SDL's subsystem counts are not for two threads at once.
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        sink(DiagnosticLevel::Error, std::string("Cannot start SDL audio: ") + SDL_GetError());
+        failure = std::string("SDL audio does not start: ") + SDL_GetError();
         return nullptr;
     }
     auto shared = std::make_unique<Shared>();
@@ -132,8 +134,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(DiagnosticSink sink) {
     // No changes allowed: SDL converts to whatever the hardware takes.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) {
-        sink(DiagnosticLevel::Error,
-             std::string("Cannot open the audio device: ") + SDL_GetError());
+        failure = SDL_GetError();
         return nullptr;
     }
     SDL_PauseAudioDevice(device, 0);
@@ -229,10 +230,11 @@ void SdlAudioBackend::Advance(double) {}
 
 std::unique_ptr<AudioBackend> OpenAudio(DiagnosticSink sink) {
     sink = OrStderr(std::move(sink));
-    if (auto device = SdlAudioBackend::Open(sink)) {
+    std::string failure;
+    if (auto device = SdlAudioBackend::Open(sink, failure)) {
         return device;
     }
-    sink(DiagnosticLevel::Warning, "No audio device: sounds stay silent");
+    sink(DiagnosticLevel::Warning, "No audio device (" + failure + "): sounds stay silent");
     return std::make_unique<SilentAudioBackend>(std::move(sink));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/audio/AudioBackend.hpp"
 #include "platform/diagnostics/DiagnosticSink.hpp"
@@ -12,8 +13,8 @@ namespace engine {
 // when loaded and mixed by SampleMixer, one voice per source.
 class SdlAudioBackend final : public AudioBackend {
 public:
-    // nullptr, with an error naming the reason, when no audio device opens.
-    static std::unique_ptr<SdlAudioBackend> Open(DiagnosticSink sink);
+    // nullptr when no audio device opens; `failure` then holds SDL's reason.
+    static std::unique_ptr<SdlAudioBackend> Open(DiagnosticSink sink, std::string& failure);
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
@@ -42,7 +43,8 @@ private:
     std::uint32_t sources_ = 0;
 };
 
-// The device when one opens, otherwise the silent backend (with a warning).
+// The device when one opens, otherwise the silent backend, with one warning line that gives
+// SDL's reason.
 std::unique_ptr<AudioBackend> OpenAudio(DiagnosticSink sink);
 
 }  // namespace engine

@@ -90,6 +90,8 @@ void AddRunSwitches(SwitchTable& table, RunOptions& options) {
                      return seconds.has_value();
                  });
     table.Flag("--offline", "report no network connection", [&] { options.offline = true; });
+    table.Flag("--log-debug", "also write debug lines (the editor's clicks) to the log",
+               [&] { options.debugLog = true; });
     table.Valued("--ads-ready", "WHICH", "none, interstitial, rewarded or all",
                  "none|interstitial|rewarded|all: the full-screen ads that are ready",
                  [&](const std::string& v) {

@@ -15,6 +15,7 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
       rawFiles_(config.assetsDir / "raw", log_),
       ads_(log_, analytics_, device_) {
     log_.SetEchoToStderr(config.echoLogToStderr);
+    log_.SetWriteDebug(config.writeDebugLog);
     if (config.dataDir) {
         log_.OpenFile(*config.dataDir / "game.log");
         prefs_ = std::make_unique<Prefs>(log_, *config.dataDir);

@@ -29,6 +29,7 @@ struct RuntimeConfig {
     // Which ads the embedded provider has ready; none: the scene's provider settings decide.
     std::optional<AdReadiness> adsReady;
     bool echoLogToStderr = true;
+    bool writeDebugLog = false;  // debug lines to the terminal and the file as well
     // What Input reports as the platform; empty: the platform the game was built for.
     std::string platformName;
 };

@@ -50,6 +50,8 @@ std::string Bounded(std::string_view text) {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:
@@ -64,6 +66,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     KeepLatest(lines_, kKeptEntries);
     lines_.push_back({level, Bounded(text)});
     ++written_;
+    if (level == LogLevel::Debug && !writeDebug_) {
+        return;
+    }
     const std::string line = FormatLine(level, lines_.back().text);
     if (echoToStderr_) {
         std::cerr << line << '\n';

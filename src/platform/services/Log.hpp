@@ -10,9 +10,11 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines are a developer's trail (the editor's clicks): kept in memory like every entry, but
+// left out of the terminal and the file unless asked for.
+enum class LogLevel { Debug, Info, Warning, Error };
 
-// "info", "warning" or "error": the tag written in front of every line.
+// "debug", "info", "warning" or "error": the tag written in front of every line.
 std::string_view LogLevelName(LogLevel level);
 
 struct LogLine {
@@ -29,6 +31,7 @@ struct LogLine {
 // always one plain line there.
 class Log {
 public:
+    void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     void Info(std::string_view text) { Write(LogLevel::Info, text); }
     void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -43,6 +46,8 @@ public:
     bool HasFile() const { return file_.IsOpen(); }
 
     void SetEchoToStderr(bool echo) { echoToStderr_ = echo; }
+    // Debug lines go to the terminal and the file too (--log-debug).
+    void SetWriteDebug(bool write) { writeDebug_ = write; }
 
     // At least the last kKeptEntries entries, oldest first.
     const std::vector<LogLine>& Lines() const { return lines_; }
@@ -64,6 +69,7 @@ private:
     std::uint64_t written_ = 0;
     RotatingFile file_;
     bool echoToStderr_ = true;
+    bool writeDebug_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/audio/SdlAudioBackend.hpp"
 
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,9 @@ class DeviceAudioTest : public testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        audio_ = SdlAudioBackend::Open(log_.Sink());
-        ASSERT_NE(audio_, nullptr) << (log_.lines.empty() ? "" : log_.lines.front());
+        std::string failure;
+        audio_ = SdlAudioBackend::Open(log_.Sink(), failure);
+        ASSERT_NE(audio_, nullptr) << failure;
     }
 
     LogRecorder log_;

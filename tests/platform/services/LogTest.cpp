@@ -36,6 +36,25 @@ TEST_F(LogTest, CapturesEachEntryWithItsLevelAndExactText) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// Debug lines are kept for whoever reads the log in memory, but reach the file only when asked.
+TEST_F(LogTest, DebugLinesStayOutOfTheFileUnlessAskedFor) {
+    const auto path = Folder() / "game.log";
+    ASSERT_TRUE(log.OpenFile(path));
+
+    log.Debug("CreateGrid");
+    log.Info("Level 3 loaded");
+    log.SetWriteDebug(true);
+    log.Debug("Down");
+
+    const std::vector<LogLine> expected = {
+        {LogLevel::Debug, "CreateGrid"},
+        {LogLevel::Info, "Level 3 loaded"},
+        {LogLevel::Debug, "Down"},
+    };
+    EXPECT_EQ(log.Lines(), expected);
+    EXPECT_EQ(ReadFile(path), "[info] Level 3 loaded\n[debug] Down\n");
+}
+
 TEST_F(LogTest, MultiLineTextIsOneEntryAndOneLineInTheFile) {
     const auto path = Folder() / "game.log";
     ASSERT_TRUE(log.OpenFile(path));
