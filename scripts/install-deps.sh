@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the windowed game need.
-# Quiet and idempotent: apt-get runs only when something is missing.
+# Installs every Debian package the build, the tests and the windowed game need; with --tests
+# also lintian, which checks the package in the tests and is skipped, with one line, where it
+# cannot be installed. Quiet and idempotent: apt-get runs only when something is missing.
 set -euo pipefail
 
-# clang and its runtime libraries build the fuzz targets (libFuzzer) of the test command.
 # Mesa's software GL and EGL drivers are named, not left to recommends, so that windowed runs and
 # the GL tests work on a fresh machine without a GPU. clang and its runtime libraries build the
-# libFuzzer targets that the tests run for a few seconds.
+# libFuzzer targets that the tests run for a few seconds. help2man writes the manual page from
+# the game's --help.
 packages=(
     build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
     libsdl2-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
@@ -14,22 +15,39 @@ packages=(
     fonts-comfortaa fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri libegl-mesa0
-    clang libclang-rt-14-dev
+    help2man
 )
+optional=()
+if [ "${1:-}" = "--tests" ]; then
+    optional=(lintian)
+fi
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
 
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
+    installed "$package" || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missingOptional=()
+for package in "${optional[@]}"; do
+    installed "$package" || missingOptional+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missingOptional[@]} -eq 0 ] && exit 0
 
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
 fi
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+for package in "${missingOptional[@]}"; do
+    if ! "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$package" >/dev/null 2>&1; then
+        echo "$package cannot be installed here: the tests that need it are skipped"
+    fi
+done

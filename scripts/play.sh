@@ -3,8 +3,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" release >/dev/null
 game="$root/build/release/src/app/game"
+# Only the game itself: the tests and tools are the test command's. Ninja's own [done/total]
+# line shows how far a long first build is.
+echo "Building the game (release preset; the first build takes a few minutes)..."
+cmake --preset release >/dev/null
+cmake --build --preset release --parallel "$(nproc)" --target game
+echo "The game is built: $game"
 
 for arg in "$@"; do
     if [ "$arg" = "--headless" ]; then

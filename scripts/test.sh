@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --tests
 
 # Headless GL, audio and shader cache settings for repeatable runs on machines without a screen.
 export SDL_AUDIODRIVER=dummy

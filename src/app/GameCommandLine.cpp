@@ -35,11 +35,17 @@ std::variant<GameCommand, std::string> ParseGameCommandLine(const std::vector<st
 std::string GameHelp(const std::string& program) {
     GameCommand command;
     AutoplaySwitches bot;
-    return "usage: " + program +
-           " [switches]\n"
+    return "Usage: " + program +
+           " [SWITCH]...\n\n"
            "Pan Dash: a runner rolls along a road of blocks into the frying pan.\n"
            "Without switches the game opens its window on the menu.\n" +
-           GameSwitches(command, bot).Help();
+           GameSwitches(command, bot).Help() +
+           "\n"
+           "Keys in the window:\n"
+           "  In swipe mode swipe sideways: a finger, a drag with the mouse, Left or\n"
+           "  Right, A or D. In hold mode hold a finger, the mouse button or Space to\n"
+           "  run. Escape steps back: it closes a panel, leaves a level for the menu\n"
+           "  and on the menu ends the game. F11 or Alt+Enter switches full screen.\n";
 }
 
 std::string GameVersion(const std::string& program) {

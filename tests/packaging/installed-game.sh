@@ -13,7 +13,8 @@ deb=$(ls "$scratch"/package/*.deb)
 dpkg-deb --field "$deb" Package | grep -qx pan-dash
 dpkg -x "$deb" "$scratch/root"
 root=$scratch/root/usr
-for file in bin/pan-dash share/pan-dash/scenes/build.json share/pan-dash/fonts/atlas.png \
+for file in games/pan-dash share/pan-dash/scenes/build.json share/pan-dash/fonts/atlas.png \
+    share/man/man6/pan-dash.6.gz share/doc/pan-dash/copyright share/doc/pan-dash/changelog.gz \
     share/applications/studio.pandash.PanDash.desktop \
     share/icons/hicolor/scalable/apps/studio.pandash.PanDash.svg \
     share/metainfo/studio.pandash.PanDash.metainfo.xml; do
@@ -25,14 +26,14 @@ done
 
 # From another folder, on nothing but what was installed.
 cd "$scratch"
-"$root/bin/pan-dash" --headless --frames 30 --data-dir "$scratch/data" --scene level \
+"$root/games/pan-dash" --headless --frames 30 --data-dir "$scratch/data" --scene level \
     --dump-scene "$scratch/level.json"
 grep -q '"scene": "level"' "$scratch/level.json"
 
 # The installed assets are the ones read: broken there, the game stops on them.
 sed -i 's/"type": "Camera"/"type": "NoSuchComponent"/' "$root/share/pan-dash/scenes/menu.json"
 status=0
-"$root/bin/pan-dash" --headless --frames 1 --data-dir "$scratch/data" 2>"$scratch/broken.err" ||
+"$root/games/pan-dash" --headless --frames 1 --data-dir "$scratch/data" 2>"$scratch/broken.err" ||
     status=$?
 if [ "$status" -ne 2 ] || ! grep -q "unknown component" "$scratch/broken.err"; then
     echo "the installed game did not read its installed assets (status $status)"
