@@ -21,8 +21,17 @@ std::filesystem::path DefaultAssets() {
     return std::filesystem::exists(shipped) ? shipped : std::filesystem::path("assets");
 }
 
+// A mistyped command line is one line that points at the help.
+roadplan::CommandLine ParseOrPointAtHelp(const std::vector<std::string>& args) {
+    try {
+        return roadplan::ParseCommandLine(args);
+    } catch (const roadplan::UsageError& error) {
+        throw roadplan::UsageError(std::string(error.what()) + "; try roadplan --help");
+    }
+}
+
 int Run(const std::vector<std::string>& args) {
-    const roadplan::CommandLine commandLine = roadplan::ParseCommandLine(args);
+    const roadplan::CommandLine commandLine = ParseOrPointAtHelp(args);
     if (commandLine.help) {
         std::cout << roadplan::kUsage;
         return 0;
