@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# Builds the game as a WebGL 2 page in build/web/: index.html, game.js, game.wasm and game.data
-# (the packed assets). Everything comes from Debian: emscripten, and the sources of SDL2 and
-# Bullet as Debian source packages, built for WebAssembly once and kept in build/web-deps/.
-# Serve the folder with `python3 -m http.server -d build/web`.
+# Builds the game as an installable WebGL 2 page in build/web/ (`--debug`: a debug build in
+# build/web-debug/ whose page takes the game's switches from `?args=`): the page, the code, the
+# packed assets and the script under content-hashed names, the web app manifest and its icons,
+# the service worker, and .gz and .br copies of the large files (scripts/web-package.py).
+# Everything comes from Debian: emscripten, and the sources of SDL2 and Bullet as Debian source
+# packages, built for WebAssembly once and kept in build/web-deps/.
+# Serve the folder with scripts/serve-web.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps="$root/build/web-deps"
 jobs=${WEB_JOBS:-$(nproc)}
+build_type=Release
+out_name=web
+case "${1:-}" in
+    "") ;;
+    --debug) build_type=Debug out_name=web-debug ;;
+    *) echo "usage: scripts/web.sh [--debug]" >&2; exit 2 ;;
+esac
 cd "$root"
 
 install_packages() {
     local packages=(emscripten node-acorn cmake ninja-build libglm-dev nlohmann-json3-dev
-        libcereal-dev libstb-dev)
+        libcereal-dev libstb-dev brotli librsvg2-bin)
     local missing=()
     for package in "${packages[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -110,16 +120,15 @@ link_headers() {
 }
 
 build_game() {
-    local build="$root/build/web-build"
-    emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    local build="$root/build/$out_name-build"
+    emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
         -DWEB_DEPS_DIR="$deps" >/dev/null
     cmake --build "$build" --target game --parallel "$jobs"
-    local out="$root/build/web"
-    mkdir -p "$out"
-    cp "$build/src/app/game.js" "$build/src/app/game.wasm" "$build/src/app/game.data" "$out/"
-    cp "$root/src/platform/web/index.html" "$out/index.html"
+    local package=()
+    [ "$build_type" = Debug ] && package=(--debug)
+    python3 "$root/scripts/web-package.py" "$build/src/app" "$root/build/$out_name" "${package[@]}"
 }
 
 link_headers
 build_game
-echo "Built $root/build/web (serve it with: python3 -m http.server -d build/web)"
+echo "Built $root/build/$out_name (serve it with: scripts/serve-web.sh 8000 build/$out_name)"

@@ -2,6 +2,7 @@
 // as a phone would open it (portrait viewport, touch), with its console errors collected.
 import fs from 'node:fs';
 import http from 'node:http';
+import { spawn } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -13,12 +14,7 @@ export const webDir = path.resolve(here, '../../build/web');
 export const assetsDir = path.resolve(here, '../../assets');
 export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
-const contentTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-};
+const serveScript = path.resolve(here, '../../scripts/serve-web.sh');
 
 // Why the browser tests cannot run here, or null when they can.
 export function unavailableReason() {
@@ -31,56 +27,62 @@ export function unavailableReason() {
   return null;
 }
 
-export function serve() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(webDir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(webDir)) {
-      response.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (error, data) => {
-      if (error) {
-        response.writeHead(404).end();
-        return;
+// scripts/serve-web.sh on 127.0.0.1: on a free port, or on `port` to come back to the same
+// origin (and so the same storage) after a stop.
+export function serve(port = 0) {
+  const server = spawn('bash', [serveScript, String(port), webDir],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let output = '';
+    server.on('exit', (code) => reject(new Error(`serve-web.sh exited with ${code}: ${output}`)));
+    server.stdout.on('data', (chunk) => {
+      output += chunk;
+      const address = /localhost:(\d+)\//.exec(output);
+      if (address) {
+        server.removeAllListeners('exit');
+        const stopped = new Promise((done) => server.on('exit', done));
+        resolve({
+          port: Number(address[1]),
+          url: `http://127.0.0.1:${address[1]}/`,
+          close: () => {
+            server.kill();
+            return stopped;
+          },
+        });
       }
-      response.writeHead(200, {
-        'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream',
-      });
-      response.end(data);
-    });
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
     });
   });
 }
 
-// SwiftShader gives WebGL 2 without a GPU; the sandbox cannot start as root.
-export async function launchBrowser(extraArgs = []) {
+// SwiftShader gives WebGL 2 without a GPU; the sandbox cannot start as root. A given profile
+// folder is kept (a restart with the same profile); otherwise a fresh one is removed on close.
+export async function launchBrowser(extraArgs = [], userDataDir = null) {
   const args = ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--autoplay-policy=user-gesture-required', ...extraArgs];
   if (process.getuid && process.getuid() === 0) {
     args.push('--no-sandbox');
   }
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pan-dash-chromium-'));
+  const profile = userDataDir || fs.mkdtempSync(path.join(os.tmpdir(), 'pan-dash-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: chromiumPath, headless: true, args, userDataDir: profile,
   });
-  const close = browser.close.bind(browser);
-  browser.close = async () => {
-    await close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  };
+  if (!userDataDir) {
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+      await close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    };
+  }
   return browser;
 }
 
+export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+  hasTouch: true };
+
 // A phone-sized page whose console errors and uncaught exceptions are collected in `errors`.
-export async function openPage(browser) {
+export async function openPage(browser, viewport = phone) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 1, isMobile: true,
-    hasTouch: true });
+  await page.setViewport(viewport);
   page.errors = [];
   page.on('console', (message) => {
     if (message.type() === 'error') {
@@ -89,6 +91,32 @@ export async function openPage(browser) {
   });
   page.on('pageerror', (error) => page.errors.push(String(error)));
   return page;
+}
+
+// Starts the game with these switches, as a test does and a release page's address cannot.
+export function startWith(page, args) {
+  return page.evaluateOnNewDocument((switches) => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (value) => {
+        module = value;
+        module.arguments = switches;
+      },
+    });
+  }, args);
+}
+
+// Every navigator.vibrate call of the page, in `window.vibrations`.
+export function recordVibrations(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => {
+      window.vibrations.push(pattern);
+      return true;
+    };
+  });
 }
 
 export async function waitForFrames(page, frames, timeout = 60000) {
@@ -167,4 +195,28 @@ export async function waitForStoredJson(page, name, accept, timeout = 10000) {
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
   throw new Error(`${name} in storage is still ${JSON.stringify(last)}`);
+}
+
+// Changes stored preferences as an earlier session would have left them; they apply from the
+// next start of the page.
+export function storePrefs(page, changes) {
+  return page.evaluate(async (values) => {
+    const file = '/libsdl/PanDash studio/Pan Dash/prefs.json';
+    const prefs = JSON.parse(FS.readFile(file, { encoding: 'utf8' }));
+    Object.assign(prefs, values);
+    FS.writeFile(file, JSON.stringify(prefs));
+    await panDash.saveData();
+  }, changes);
+}
+
+// A touch on a point of the game's 1080-wide reference screen (centre origin, y up), scaled to
+// the canvas.
+export async function tapReference(page, [x, y]) {
+  const box = await page.$eval('#canvas', (canvas) => {
+    const rect = canvas.getBoundingClientRect();
+    return { left: rect.left, top: rect.top, width: rect.width, height: rect.height };
+  });
+  const scale = box.width / 1080;
+  await page.touchscreen.tap(box.left + box.width / 2 + x * scale,
+    box.top + box.height / 2 - y * scale);
 }

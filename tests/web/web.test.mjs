@@ -7,7 +7,8 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   assetsDir, findComponent, findObject, launchBrowser, openPage, sceneDump, screenshotColours,
-  serve, storedFile, unavailableReason, waitForFrames, waitForStoredJson,
+  serve, startWith, storedFile, tapReference, unavailableReason, waitForFrames,
+  waitForStoredJson,
 } from './harness.mjs';
 
 const skip = unavailableReason();
@@ -41,7 +42,7 @@ describe('the web build in chromium', { skip: skip ?? false }, () => {
 
   after(async () => {
     await browser?.close();
-    server?.close();
+    await server?.close();
   });
 
   test('loads without console errors and draws the menu', async () => {
@@ -67,12 +68,7 @@ describe('the web build in chromium', { skip: skip ?? false }, () => {
     await waitForFrames(page, 10);
     const play = findObject(await sceneDump(page), 'Canvas/Play');
     assert.ok(play, 'the menu has a Play button');
-    // The canvas lays out a 1080-wide reference screen from its centre (y up), scaled to the
-    // page's width.
-    const { width, height } = page.viewport();
-    const scale = width / 1080;
-    const [x, y] = play.components.RectTransform.position;
-    await page.touchscreen.tap(width / 2 + x * scale, height / 2 - y * scale);
+    await tapReference(page, play.components.RectTransform.position);
     await page.waitForFunction(() => panDash.sceneDump().scene === 'level',
       { timeout: 10000, polling: 50 });
     const colours = await screenshotColours(page);
@@ -83,7 +79,8 @@ describe('the web build in chromium', { skip: skip ?? false }, () => {
 
   test('a touch swipe sends the runner on', async () => {
     const page = await openPage(browser);
-    await page.goto(server.url + '?args=--scene%20level');
+    await startWith(page, ['--scene', 'level']);
+    await page.goto(server.url);
     await waitForFrames(page, 30);
     const before = findComponent(await sceneDump(page), 'PlayerMovement');
     assert.ok(before, 'the level has a runner');
@@ -161,10 +158,12 @@ describe('the web build in chromium', { skip: skip ?? false }, () => {
     const plain = await launchBrowser(['--disable-webgl']);
     try {
       const page = await openPage(plain);
+      const requested = [];
+      page.on('request', (request) => requested.push(request.url()));
       await page.goto(server.url);
       const status = await page.$eval('#status', (element) => element.textContent);
       assert.match(status, /needs WebGL 2/);
-      assert.equal(await page.evaluate(() => document.querySelector('script[src="game.js"]')), null);
+      assert.deepEqual(requested.filter((url) => /game\./.test(url)), []);
     } finally {
       await plain.close();
     }

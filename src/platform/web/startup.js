@@ -29,3 +29,49 @@ if (!Module.printErr) {
     }
   };
 }
+
+// Browsers start audio only from a gesture, and a phone's touchstart is not one: the sound
+// device is woken by the end of the player's first touch, click or key (and again after the
+// browser suspends it).
+['touchend', 'pointerup', 'click', 'keydown'].forEach(function (type) {
+  document.addEventListener(type, function () {
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') {
+      audio.resume();
+    }
+  }, true);
+});
+
+// The canvas is drawn at most at Module.maxRenderScale pixels per CSS pixel (a phone's full
+// ratio of 3 costs more than twice the pixels for little to see), and at less when frames stay
+// too slow: the median of the last second's frame intervals above the budget lowers the scale
+// one step, down to one pixel per CSS pixel. The canvas follows at the next resize pass.
+Module.renderScale = (function () {
+  var budgetMs = 1000 / 45;
+  var step = 0.25;
+  var frames = 60;
+  var floor = Math.min(1, self.devicePixelRatio || 1);
+  var scale = Math.min(self.devicePixelRatio || 1, Module.maxRenderScale || 2);
+  var intervals = [];
+  var last = 0;
+  function watch(now) {
+    // A gap this long is a hidden page or a stall, not the cost of a frame.
+    if (last && now - last < 250) {
+      intervals.push(now - last);
+    }
+    last = now;
+    if (intervals.length === frames) {
+      var median = intervals.slice().sort(function (a, b) { return a - b; })[frames >> 1];
+      intervals.length = 0;
+      if (median > budgetMs && scale > floor) {
+        scale = Math.max(floor, scale - step);
+        dispatchEvent(new Event('resize'));
+      }
+    }
+    requestAnimationFrame(watch);
+  }
+  if (Module.adaptiveRenderScale) {
+    requestAnimationFrame(watch);
+  }
+  return function () { return scale; };
+})();
