@@ -30,4 +30,5 @@ else
 fi
 
 echo "== web =="
+WEB_JOBS=$jobs "$root/scripts/web.sh"
 "$root/scripts/web-test.sh"

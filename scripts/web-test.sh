@@ -1,30 +1,56 @@
 #!/usr/bin/env bash
-# Drives the web build in Debian's headless chromium (tests/web). Runs only when build/web
-# exists (scripts/web.sh makes it; the test command does not build it, as the first web build
-# takes several minutes); otherwise, or without a browser, says why in one line and passes.
+# Drives the web build (scripts/web.sh makes it; the test command builds it first) in real
+# browsers through tests/web: Debian's chromium headless, and Firefox ESR and WebKitGTK's
+# MiniBrowser under Xvfb. Installs the browsers and puppeteer-core (never a browser download of
+# its own). Skipped, in one line, only where chromium cannot start at all.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 if [ ! -f build/web/index.html ]; then
-    echo "web tests skipped: no build/web (scripts/web.sh builds it)"
-    exit 0
+    echo "web tests: no build/web; run scripts/web.sh first" >&2
+    exit 1
 fi
-if [ ! -x /usr/bin/chromium ]; then
+
+packages=(chromium firefox-esr webkit2gtk-driver xvfb xauth)
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
     sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     export DEBIAN_FRONTEND=noninteractive
-    { "${sudo[@]}" apt-get install -y -qq --no-install-recommends chromium >/dev/null 2>&1 ||
-        { "${sudo[@]}" apt-get update -qq && "${sudo[@]}" apt-get install -y -qq \
-            --no-install-recommends chromium >/dev/null 2>&1; }; } || true
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null 2>&1 ||
+        { "${sudo[@]}" apt-get update -qq &&
+            "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" \
+                >/dev/null; } || echo "web tests: could not install ${missing[*]}"
 fi
-if [ ! -x /usr/bin/chromium ] || ! command -v npm >/dev/null; then
-    echo "web tests skipped: chromium or npm is not available"
+
+# The one reason to skip: a chromium that does not start here.
+sandbox=()
+[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+profile=$(mktemp -d)
+started=0
+timeout 60 chromium --headless=new "${sandbox[@]}" --disable-gpu --no-first-run \
+    --disable-background-networking --user-data-dir="$profile" --dump-dom about:blank \
+    >/dev/null 2>&1 && started=1
+rm -rf "$profile"
+if [ "$started" -eq 0 ]; then
+    echo "web tests skipped: chromium does not start on this machine"
     exit 0
 fi
+
 if [ ! -d tests/web/node_modules/puppeteer-core ]; then
-    # The system chromium is the browser; puppeteer must not fetch one of its own.
     PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --silent
 fi
 cd tests/web
-node --test
+# One file at a time: each drives browsers of its own. Firefox and WebKitGTK need a display.
+if command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" node --test --test-concurrency=1
+else
+    node --test --test-concurrency=1
+fi

@@ -93,19 +93,23 @@ export async function openPage(browser, viewport = phone) {
   return page;
 }
 
-// Starts the game with these switches, as a test does and a release page's address cannot.
-export function startWith(page, args) {
-  return page.evaluateOnNewDocument((switches) => {
+// Sets fields of the page's Module as it is made, before the game reads them: the switches a
+// test starts the game with (which a release page's address cannot give), or the render scale.
+export function patchModule(page, fields) {
+  return page.evaluateOnNewDocument((values) => {
     let module;
     Object.defineProperty(window, 'Module', {
       configurable: true,
       get: () => module,
       set: (value) => {
-        module = value;
-        module.arguments = switches;
+        module = Object.assign(value, values);
       },
     });
-  }, args);
+  }, fields);
+}
+
+export function startWith(page, args) {
+  return patchModule(page, { arguments: args });
 }
 
 // Every navigator.vibrate call of the page, in `window.vibrations`.
