@@ -22,6 +22,9 @@ namespace engine {
 class Dropdown : public Selectable {
 public:
     std::vector<std::string> options;
+    // A smaller line under each option's text in the open list, saying what it does; an option
+    // without one shows its text alone.
+    std::vector<std::string> optionHints;
     int value = 0;
     Ref<Text> captionText;
     Color itemColor{1.0F, 1.0F, 1.0F, 1.0F};
@@ -56,6 +59,7 @@ public:
             .Field("pressedColor", &Dropdown::pressedColor)
             .Field("disabledColor", &Dropdown::disabledColor)
             .Field("options", &Dropdown::options)
+            .Field("optionHints", &Dropdown::optionHints)
             .Field("value", &Dropdown::value, AtLeast(0))
             .Field("captionText", &Dropdown::captionText)
             .Field("itemColor", &Dropdown::itemColor)

@@ -242,13 +242,24 @@ void UiSystem::DrawOpenLists(RenderBackend& backend) const {
             const Color shade =
                 i == dropdown->Value() ? Color(0.9F, 0.9F, 0.9F, 1.0F) : Color(1.0F);
             backend.DrawUiQuad(UiQuad{row, dropdown->itemColor * shade, {}, {}});
-            const float textSize = row.size.y * 0.5F;
-            backend.DrawText(UiText{dropdown->options[static_cast<std::size_t>(i)],
-                                    row,
-                                    textSize,
-                                    dropdown->itemTextColor,
-                                    {HorizontalAlign::Centre, VerticalAlign::Middle},
-                                    false});
+            const auto index = static_cast<std::size_t>(i);
+            const bool hinted =
+                index < dropdown->optionHints.size() && !dropdown->optionHints[index].empty();
+            const TextAlignment centred{HorizontalAlign::Centre, VerticalAlign::Middle};
+            if (!hinted) {
+                backend.DrawText(UiText{dropdown->options[index], row, row.size.y * 0.5F,
+                                        dropdown->itemTextColor, centred, false});
+                continue;
+            }
+            // The option's text in the upper part of the row, what it does in the lower.
+            const PixelRect upper{{row.position.x, row.position.y + row.size.y * 0.4F},
+                                  {row.size.x, row.size.y * 0.6F}};
+            const PixelRect lower{row.position, {row.size.x, row.size.y * 0.45F}};
+            backend.DrawText(UiText{dropdown->options[index], upper, row.size.y * 0.4F,
+                                    dropdown->itemTextColor, centred, false});
+            backend.DrawText(UiText{dropdown->optionHints[index], lower, row.size.y * 0.22F,
+                                    dropdown->itemTextColor * Color(1.0F, 1.0F, 1.0F, 0.8F),
+                                    centred, false});
         }
     }
 }

@@ -5,12 +5,14 @@
 
 #include "UiFixture.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/render/RenderBackend.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Dropdown.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
+#include "platform/ui/UiSystem.hpp"
 
 namespace {
 
@@ -116,6 +118,66 @@ TEST_F(Controls, DropdownOpensPicksAnOptionAndShowsItInTheCaption) {
     EXPECT_EQ(dropdown.Value(), 2);
     EXPECT_TRUE(Get<engine::Toggle>("Canvas/Sound").IsOn());
     EXPECT_EQ(heard, (std::vector<int>{2}));
+}
+
+// The texts a UI pass draws, with their boxes.
+class TextRecorder final : public engine::RenderBackend {
+public:
+    struct Drawn {
+        std::string text;
+        engine::PixelRect rect;
+        float size;
+    };
+    std::vector<Drawn> texts;
+
+    engine::MeshHandle RegisterMesh(const engine::MeshData&) override { return {}; }
+    engine::TextureHandle RegisterTexture(const engine::RgbaImage&) override { return {}; }
+    void BeginFrame(glm::vec4, glm::ivec2) override {}
+    void SetCamera(const glm::mat4&, const glm::mat4&, const engine::SceneLighting&) override {}
+    void DrawMesh(engine::MeshHandle, glm::vec4, const glm::mat4&, bool) override {}
+    void DrawUiQuad(const engine::UiQuad&) override {}
+    void DrawText(const engine::UiText& text) override {
+        texts.push_back({std::string(text.utf8), text.rect, text.pixelSize});
+    }
+    void EndFrame() override {}
+    engine::RgbaImage ReadPixels() override { return {}; }
+    const engine::FrameStats& Stats() const override { return stats_; }
+
+private:
+    engine::FrameStats stats_;
+};
+
+TEST_F(Controls, AnOpenListShowsUnderEachOptionWhatItDoes) {
+    auto& dropdown = Get<engine::Dropdown>("Canvas/Mode");
+    dropdown.optionHints = {"Swipe to the next turn", "", "Tap to jump"};
+    pointer->Click(kMode);
+    ASSERT_TRUE(dropdown.IsOpen());
+    TextRecorder recorder;
+    game->runtime().ui().Draw(recorder, [](const std::string&) { return engine::TextureHandle{}; });
+    // The open list is drawn last, over the caption that repeats the chosen option.
+    const auto drawn = [&](const std::string& text) {
+        for (auto d = recorder.texts.rbegin(); d != recorder.texts.rend(); ++d) {
+            if (d->text == text) {
+                return *d;
+            }
+        }
+        ADD_FAILURE() << "not drawn: " << text;
+        return TextRecorder::Drawn{};
+    };
+    for (int i : {0, 2}) {
+        const engine::PixelRect row = dropdown.OptionRect(i);
+        const auto option = drawn(dropdown.options[static_cast<std::size_t>(i)]);
+        const auto hint = drawn(dropdown.optionHints[static_cast<std::size_t>(i)]);
+        // Both inside the row, the hint smaller and below the option's text.
+        EXPECT_GE(hint.rect.position.y, row.position.y) << i;
+        EXPECT_LE(option.rect.Max().y, row.Max().y) << i;
+        EXPECT_LT(hint.rect.Max().y, option.rect.Max().y) << i;
+        EXPECT_LT(hint.size, option.size) << i;
+    }
+    // An option without a hint keeps its whole row.
+    const auto plain = drawn("HOLD");
+    EXPECT_EQ(plain.rect.position, dropdown.OptionRect(1).position);
+    EXPECT_EQ(plain.rect.size, dropdown.OptionRect(1).size);
 }
 
 TEST_F(Controls, DropdownRefusesAnIndexThatIsNoOption) {
