@@ -78,6 +78,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that leaves in the middle of a download is no fault of the server.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def main() -> int:
     if len(sys.argv) != 3:
         print(__doc__.strip(), file=sys.stderr)
@@ -87,7 +94,7 @@ def main() -> int:
         print(f"{root} holds no web build (scripts/web.sh makes it)", file=sys.stderr)
         return 1
     Handler.root = root
-    server = http.server.ThreadingHTTPServer(("", port), Handler)
+    server = Server(("", port), Handler)
     print(f"Serving {root} on http://localhost:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()

@@ -16,6 +16,7 @@ export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 
 const serveScript = path.resolve(here, '../../scripts/serve-web.sh');
 
+
 // Why the browser tests cannot run here, or null when they can.
 export function unavailableReason() {
   if (!fs.existsSync(path.join(webDir, 'index.html'))) {
@@ -28,17 +29,19 @@ export function unavailableReason() {
 }
 
 // scripts/serve-web.sh on 127.0.0.1: on a free port, or on `port` to come back to the same
-// origin (and so the same storage) after a stop.
-export function serve(port = 0) {
-  const server = spawn('bash', [serveScript, String(port), webDir],
+// origin (and so the same storage) after a stop; build/web or another folder.
+export function serve(port = 0, folder = webDir) {
+  const server = spawn('bash', [serveScript, String(port), folder],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let output = '';
     server.on('exit', (code) => reject(new Error(`serve-web.sh exited with ${code}: ${output}`)));
-    server.stdout.on('data', (chunk) => {
+    server.stdout.on('data', function started(chunk) {
       output += chunk;
       const address = /localhost:(\d+)\//.exec(output);
       if (address) {
+        server.stdout.off('data', started);
+        server.stdout.resume();
         server.removeAllListeners('exit');
         const stopped = new Promise((done) => server.on('exit', done));
         resolve({

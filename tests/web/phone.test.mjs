@@ -257,6 +257,55 @@ describe('the web build across starts in chromium', { skip: skip ?? false }, () 
     }
   });
 
+  test('a new build is fetched in the background and plays from the next start', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pan-dash-build-'));
+    fs.cpSync(webDir, folder, { recursive: true });
+    // The next build, as the server's folder gets it: its page says so, its cache is new.
+    const update = () => {
+      for (const name of ['index.html.br', 'index.html.gz', 'sw.js.br', 'sw.js.gz']) {
+        fs.rmSync(path.join(folder, name), { force: true });
+      }
+      const page = path.join(folder, 'index.html');
+      fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('<title>',
+        '<meta name="build" content="second"><title>'));
+      const worker = path.join(folder, 'sw.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace("'pan-dash-", "'pan-dash-2"));
+    };
+    const build = (tab) => tab.evaluate(() => document.querySelector('meta[name="build"]')
+      ?.content ?? 'first');
+
+    const server = await serve(0, folder);
+    const browser = await launchBrowser();
+    try {
+      let tab = await openPage(browser);
+      await tab.goto(server.url);
+      await waitForFrames(tab, 5);
+      await tab.waitForFunction(() => navigator.serviceWorker.controller !== null,
+        { timeout: 30000 });
+      update();
+      // The running build stays whole while the new one installs beside it.
+      await tab.reload();
+      await waitForFrames(tab, 5);
+      assert.equal(await build(tab), 'first');
+      await tab.waitForFunction(async () => (await navigator.serviceWorker.getRegistration())
+        ?.waiting != null, { timeout: 30000 });
+      await tab.close();
+      tab = await openPage(browser);
+      await tab.goto(server.url);
+      await waitForFrames(tab, 5);
+      assert.equal(await build(tab), 'second');
+      // The first build's cache went as a whole.
+      const names = await tab.evaluate(() => caches.keys());
+      assert.equal(names.length, 1, names);
+      assert.match(names[0], /^pan-dash-2/);
+      assert.deepEqual(tab.errors, []);
+    } finally {
+      await browser.close();
+      await server.close();
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
   test('progress survives a browser restart with the same profile', async () => {
     const server = await serve();
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pan-dash-profile-'));
