@@ -9,7 +9,7 @@ import { after, before, describe, test } from 'node:test';
 import { PredefinedNetworkConditions } from 'puppeteer-core';
 
 import {
-  findComponent, launchBrowser, openPage, phone, recordVibrations, sceneDump, serve, startWith,
+  findComponent, findObject, launchBrowser, openPage, phone, recordVibrations, sceneDump, serve, startWith,
   storePrefs, tapReference, unavailableReason, waitForFrames, waitForStoredJson, webDir,
 } from './harness.mjs';
 
@@ -177,13 +177,22 @@ describe('the web build on a phone in chromium', { skip: skip ?? false }, () => 
     await page.close();
   });
 
-  test('a landscape phone is asked to turn upright', async () => {
+  test('a landscape phone gets the whole window, and Play starts the level there', async () => {
     const page = await openPage(browser, { ...phone, width: 844, height: 390, isLandscape: true });
     await page.goto(server.url);
     await waitForFrames(page, 5);
-    assert.equal(await page.$eval('#rotate', (e) => getComputedStyle(e).display), 'flex');
-    await page.setViewport(phone);
-    assert.equal(await page.$eval('#rotate', (e) => getComputedStyle(e).display), 'none');
+    const size = await page.$eval('#canvas', (e) => [e.clientWidth, e.clientHeight]);
+    assert.deepEqual(size, [844, 390]);
+    const play = findObject(await sceneDump(page), 'Canvas/Play');
+    const [x, y] = await page.evaluate((position) => {
+      const rect = document.getElementById('canvas').getBoundingClientRect();
+      const scale = rect.height / 1920;
+      return [rect.width / 2 + position[0] * scale, rect.height / 2 - position[1] * scale];
+    }, play.components.RectTransform.position);
+    await page.touchscreen.tap(x, y);
+    await page.waitForFunction(() => panDash.sceneDump().scene === 'level',
+      { timeout: 10000, polling: 50 });
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 
