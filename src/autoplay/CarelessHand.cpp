@@ -89,18 +89,26 @@ int CarelessHand::DrawKey() {
     return random_.Value() < kEscapeShare ? kEscape : random_.Int(0, kEscape);
 }
 
-void CarelessHand::Tap(engine::Vector2 at, bool withFinger) {
-    Pose down;
-    down.pointer = at;
+CarelessHand::Pose CarelessHand::Pressed(engine::Vector2 at, bool withFinger) {
+    Pose pose;
+    pose.pointer = at;
     if (withFinger) {
-        down.finger = at;
+        pose.finger = at;
     } else {
-        down.pressed = true;
+        pose.pressed = true;
     }
-    planned_.push_back(down);
+    return pose;
+}
+
+void CarelessHand::Lift(engine::Vector2 at) {
     Pose up;
     up.pointer = at;
     planned_.push_back(up);
+}
+
+void CarelessHand::Tap(engine::Vector2 at, bool withFinger) {
+    planned_.push_back(Pressed(at, withFinger));
+    Lift(at);
 }
 
 void CarelessHand::Wait(int frames) {
@@ -144,29 +152,18 @@ void CarelessHand::PlanGesture(engine::Engine& engine) {
                 at + engine::Vector2{random_.Value() < 0.5F ? -reach : reach,
                                      random_.Float(-0.2F, 0.2F) * static_cast<float>(screen.y)};
             for (int i = 0; i <= frames; ++i) {
-                Pose pose;
-                pose.pointer =
-                    at + (to - at) * (static_cast<float>(i) / static_cast<float>(frames));
-                if (withFinger) {
-                    pose.finger = pose.pointer;
-                } else {
-                    pose.pressed = true;
-                }
-                planned_.push_back(pose);
+                const float along = static_cast<float>(i) / static_cast<float>(frames);
+                planned_.push_back(Pressed(at + (to - at) * along, withFinger));
             }
-            Pose up;
-            up.pointer = to;
-            planned_.push_back(up);
+            Lift(to);
             break;
         }
         case Gesture::Hold: {
-            Pose pose;
-            pose.pointer = at;
-            pose.pressed = true;
+            const Pose pose = Pressed(at, false);
             for (int i = random_.Int(5, random_.Value() < 0.3F ? 900 : 240); i > 0; --i) {
                 planned_.push_back(pose);
             }
-            planned_.push_back(Pose{at, false, std::nullopt, std::nullopt, 0});
+            Lift(at);
             break;
         }
         case Gesture::TwoFingers: {
@@ -177,7 +174,7 @@ void CarelessHand::PlanGesture(engine::Engine& engine) {
             for (int i = random_.Int(1, 60); i > 0; --i) {
                 planned_.push_back(pose);
             }
-            planned_.push_back(Pose{at, false, std::nullopt, std::nullopt, 0});
+            Lift(at);
             break;
         }
         case Gesture::Key: {

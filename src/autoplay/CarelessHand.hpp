@@ -36,6 +36,9 @@ private:
 
     void PlanGesture(engine::Engine& engine);
     engine::Vector2 Target(engine::Engine& engine);
+    // The pointer pressed, or a finger down, at a place.
+    static Pose Pressed(engine::Vector2 at, bool withFinger);
+    void Lift(engine::Vector2 at);
     void Tap(engine::Vector2 at, bool withFinger);
     void Wait(int frames);
     int DrawKey();
