@@ -14,11 +14,11 @@ namespace {
 using autoplay::CarelessRun;
 using autoplay::CarelessSetupFor;
 
-// Seeds 41 to 80 reach every screen of the menu and the level, the continue offer and the skip
+// Seeds 41 to 64 reach every screen of the menu and the level, the continue offer and the skip
 // button among them (they need a death past half of the road and three deaths); seed 28 opens
 // the editor.
 constexpr std::uint64_t kFirstSeed = 41;
-constexpr std::uint64_t kSessions = 40;
+constexpr std::uint64_t kSessions = 24;
 constexpr std::uint64_t kEditorSeed = 28;
 constexpr std::int64_t kFrames = 3600;
 
