@@ -6,8 +6,8 @@
 
 namespace autoplay {
 
-NoisyHand::NoisyHand(const Skill& skill, std::uint64_t seed, float frameMs)
-    : skill_(skill), random_(seed), frameMs_(frameMs) {}
+NoisyHand::NoisyHand(const Skill& skill, Mode mode, std::uint64_t seed, float frameMs)
+    : skill_(skill), mode_(mode), random_(seed), frameMs_(frameMs) {}
 
 // Box-Muller on the game's own generator, so an error is the same number on every compiler.
 double NoisyHand::Error() {
@@ -22,10 +22,9 @@ int NoisyHand::Frames(double ms) const {
 }
 
 int NoisyHand::PressFrame(const SegmentWindow& window) {
-    const SegmentAsk ask = AskOf(window);
     // Nothing on the segment: the player goes as soon as they can, and any timing does.
-    const double aim = ask.press ? AimMs(*ask.press, skill_) : skill_.floorMs;
-    return Frames(std::max(aim + Error(), skill_.floorMs));
+    const SegmentAsk ask = AskOf(window, mode_);
+    return Frames(std::max(AimMs(ask, skill_) + Error(), FloorMs(ask, skill_)));
 }
 
 int NoisyHand::ReleaseShift() {

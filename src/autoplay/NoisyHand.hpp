@@ -15,7 +15,7 @@ namespace autoplay {
 // The same seed gives the same errors.
 class NoisyHand : public Hand {
 public:
-    NoisyHand(const Skill& skill, std::uint64_t seed, float frameMs);
+    NoisyHand(const Skill& skill, Mode mode, std::uint64_t seed, float frameMs);
 
     int PressFrame(const SegmentWindow& window) override;
     int ReleaseShift() override;
@@ -25,6 +25,7 @@ private:
     int Frames(double ms) const;
 
     Skill skill_;
+    Mode mode_;
     engine::Random random_;
     double frameMs_;
 };

@@ -32,7 +32,7 @@ void Count(NoisyTally& tally, int code) {
 
 StageResult PlayNoisyTry(engine::HeadlessRuntime& runtime, Mode mode,
                          const SearchSettings& settings, const Skill& skill, std::uint64_t seed) {
-    NoisyHand hand(skill, seed, runtime.FrameDelta() * 1000.0F);
+    NoisyHand hand(skill, mode, seed, runtime.FrameDelta() * 1000.0F);
     Bot bot(runtime, mode, settings);
     bot.UseHand(&hand);
     return bot.PlayStage();

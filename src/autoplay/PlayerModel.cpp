@@ -27,8 +27,9 @@ double Landing(double from, double to, double aim, double sigma, double floor) {
 
 }  // namespace
 
-SegmentAsk AskOf(const SegmentWindow& window) {
+SegmentAsk AskOf(const SegmentWindow& window, Mode mode) {
     SegmentAsk ask;
+    ask.planned = mode == Mode::Hold;
     const double halfStep = (window.widthMs - (window.toMs - window.fromMs)) / 2.0;
     if (window.searched) {
         ask.press = SafeWindow{window.fromMs - halfStep, window.toMs + halfStep};
@@ -40,12 +41,21 @@ SegmentAsk AskOf(const SegmentWindow& window) {
     return ask;
 }
 
-double AimMs(const SafeWindow& window, const Skill& skill) {
-    return std::max((window.fromMs + window.toMs) / 2.0, skill.floorMs);
+double FloorMs(const SegmentAsk& ask, const Skill& skill) {
+    return ask.planned ? 0.0 : skill.floorMs;
 }
 
-double PressChance(const SafeWindow& window, const Skill& skill) {
-    return Landing(window.fromMs, window.toMs, AimMs(window, skill), skill.sigmaMs, skill.floorMs);
+double AimMs(const SegmentAsk& ask, const Skill& skill) {
+    const double middle = ask.press ? (ask.press->fromMs + ask.press->toMs) / 2.0 : 0.0;
+    return std::max(middle, FloorMs(ask, skill));
+}
+
+double PressChance(const SegmentAsk& ask, const Skill& skill) {
+    if (!ask.press) {
+        return 1.0;
+    }
+    return Landing(ask.press->fromMs, ask.press->toMs, AimMs(ask, skill), skill.sigmaMs,
+                   FloorMs(ask, skill));
 }
 
 double ReleaseChance(const SafeWindow& window, const Skill& skill) {
@@ -54,7 +64,7 @@ double ReleaseChance(const SafeWindow& window, const Skill& skill) {
 }
 
 double SegmentChance(const SegmentAsk& ask, const Skill& skill) {
-    const double press = ask.press ? PressChance(*ask.press, skill) : 1.0;
+    const double press = PressChance(ask, skill);
     const double release = ask.release ? ReleaseChance(*ask.release, skill) : 1.0;
     return press * release;
 }

@@ -31,19 +31,24 @@ struct SafeWindow {
 struct SegmentAsk {
     std::optional<SafeWindow> press;
     std::optional<SafeWindow> release;
+    // In hold mode the player chose where the runner stops by letting go, so the next press is
+    // planned, not a reaction to the stop: the hand's floor does not hold.
+    bool planned = false;
 };
 
 // The sweep's window of a segment as a player meets it: each timing the bot tried stands for
 // half a sampling step either side of it.
-SegmentAsk AskOf(const SegmentWindow& window);
+SegmentAsk AskOf(const SegmentWindow& window, Mode mode);
 
+// The earliest the hand presses, in ms after the runner came to rest.
+double FloorMs(const SegmentAsk& ask, const Skill& skill);
 // The best moment to press: the middle of the window, where an error either way hurts least,
 // but never sooner than the hand can act.
-double AimMs(const SafeWindow& window, const Skill& skill);
+double AimMs(const SegmentAsk& ask, const Skill& skill);
 
 // The chance that a press aimed at AimMs lands inside the window, the hand acting no sooner than
 // its floor.
-double PressChance(const SafeWindow& window, const Skill& skill);
+double PressChance(const SegmentAsk& ask, const Skill& skill);
 // A hold player lets go a moment before the turn point, so that the runner coasts round the
 // corner and comes to rest: half its coast from full speed (6 units/s ramped down over 0.3 s
 // coasts 0.9 units, 150 ms of running) ahead of the turn. A player can see that moment coming,

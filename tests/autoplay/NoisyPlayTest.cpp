@@ -32,9 +32,9 @@ autoplay::SegmentWindow Window(int fromMs, int toMs) {
 // The same seed misses by the same amounts, press after press; another seed by others.
 TEST(NoisyHand, MissesTheSameWayFromTheSameSeed) {
     const autoplay::Skill shaky = autoplay::kSkills[2];
-    autoplay::NoisyHand first(shaky, 42, 1000.0F / 60.0F);
-    autoplay::NoisyHand again(shaky, 42, 1000.0F / 60.0F);
-    autoplay::NoisyHand other(shaky, 43, 1000.0F / 60.0F);
+    autoplay::NoisyHand first(shaky, Mode::Hold, 42, 1000.0F / 60.0F);
+    autoplay::NoisyHand again(shaky, Mode::Hold, 42, 1000.0F / 60.0F);
+    autoplay::NoisyHand other(shaky, Mode::Hold, 43, 1000.0F / 60.0F);
     std::vector<int> frames[3];
     for (int i = 0; i < 20; ++i) {
         frames[0].push_back(first.PressFrame(Window(600, 1400)));
@@ -52,7 +52,7 @@ TEST(NoisyHand, MissesTheSameWayFromTheSameSeed) {
 // and spread as wide as the skill's error.
 TEST(NoisyHand, AimsAtTheMiddleWithTheSkillsSpread) {
     const autoplay::Skill casual = autoplay::kSkills[1];
-    autoplay::NoisyHand hand(casual, 5, 1000.0F / 60.0F);
+    autoplay::NoisyHand hand(casual, Mode::Swipe, 5, 1000.0F / 60.0F);
     double sum = 0.0;
     double squares = 0.0;
     const int presses = 4000;

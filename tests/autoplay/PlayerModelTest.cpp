@@ -34,32 +34,39 @@ TEST_P(ModelOnHandMadeWindows, MatchesTheClosedForm) {
 
 const Skill kSteady{"steady", 40.0, 150.0};
 const Skill kShaky{"shaky", 140.0, 150.0};
-const SegmentAsk kNarrow{SafeWindow{500.0, 600.0}, std::nullopt};
+const SegmentAsk kNarrow{SafeWindow{500.0, 600.0}, std::nullopt, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, ModelOnHandMadeWindows,
     ::testing::Values(
         // Aimed at 1000 ms, 12 spreads from either edge.
-        ModelCase{"wide", {{SafeWindow{0.0, 2000.0}, std::nullopt}}, kShaky, 1.0},
+        ModelCase{"wide", {{SafeWindow{0.0, 2000.0}, std::nullopt, false}}, kShaky, 1.0},
         // 50 ms either side of the aim: 2 Phi(1.25) - 1.
         ModelCase{"narrow", {kNarrow}, kSteady, 0.7887},
         // The middle (100 ms) is sooner than the hand can act: it aims at its floor, and every
         // early miss lands on the floor, inside the window: Phi(50 / 140).
         ModelCase{"open at once, aim on the floor",
-                  {{SafeWindow{0.0, 200.0}, std::nullopt}},
+                  {{SafeWindow{0.0, 200.0}, std::nullopt, false}},
                   kShaky,
                   0.6395},
+        ModelCase{"over before the hand can act",
+                  {{SafeWindow{0.0, 120.0}, std::nullopt, false}},
+                  kSteady,
+                  0.0},
+        // The same window in hold mode: the player let go there, so the press is planned and
+        // aimed at the middle, 60 ms: Phi(60 / 40).
         ModelCase{
-            "over before the hand can act", {{SafeWindow{0.0, 120.0}, std::nullopt}}, kSteady, 0.0},
+            "planned, no floor", {{SafeWindow{0.0, 120.0}, std::nullopt, true}}, kSteady, 0.9332},
         // Three narrow ones in a row: the single chance cubed.
         ModelCase{"three narrow in a row", {kNarrow, kNarrow, kNarrow}, kSteady, 0.4906},
         // A hold that must let go no later than 25 ms after the turn, aimed 75 ms before it:
         // Phi(100 / 40), times the narrow press.
         ModelCase{"press and a late-bounded release",
-                  {{SafeWindow{500.0, 600.0}, SafeWindow{-525.0, 25.0}}},
+                  {{SafeWindow{500.0, 600.0}, SafeWindow{-525.0, 25.0}, false}},
                   kSteady,
                   0.7838},
-        ModelCase{"a segment with nothing on it", {{std::nullopt, std::nullopt}}, kShaky, 1.0}),
+        ModelCase{
+            "a segment with nothing on it", {{std::nullopt, std::nullopt, false}}, kShaky, 1.0}),
     [](const ::testing::TestParamInfo<ModelCase>& info) {
         std::string name = info.param.name;
         for (char& c : name) {
@@ -76,7 +83,7 @@ TEST(PlayerModel, ReadsTheSweepsWindowWithHalfAStepEitherSide) {
     window.toMs = 600;
     window.widthMs = 150;
     window.releaseMs = autoplay::SegmentWindow::Release{-500, 0};
-    const SegmentAsk ask = autoplay::AskOf(window);
+    const SegmentAsk ask = autoplay::AskOf(window, autoplay::Mode::Swipe);
     ASSERT_TRUE(ask.press && ask.release);
     EXPECT_DOUBLE_EQ(ask.press->fromMs, 475.0);
     EXPECT_DOUBLE_EQ(ask.press->toMs, 625.0);
@@ -84,7 +91,7 @@ TEST(PlayerModel, ReadsTheSweepsWindowWithHalfAStepEitherSide) {
     EXPECT_DOUBLE_EQ(ask.release->toMs, 25.0);
 
     window.searched = false;
-    EXPECT_FALSE(autoplay::AskOf(window).press);
+    EXPECT_FALSE(autoplay::AskOf(window, autoplay::Mode::Swipe).press);
 }
 
 // A death restarts the level, so a level passed in one run in four costs three deaths on

@@ -12,7 +12,7 @@ double StageChance(const StageLine& stage, const autoplay::Skill& skill) {
     }
     double chance = 1.0;
     for (const autoplay::SegmentWindow& window : stage.segments) {
-        chance *= autoplay::SegmentChance(autoplay::AskOf(window), skill);
+        chance *= autoplay::SegmentChance(autoplay::AskOf(window, stage.mode), skill);
     }
     return chance;
 }
@@ -39,7 +39,8 @@ std::vector<LevelOdds> Curve(const std::vector<StageLine>& stages, autoplay::Mod
                 std::max(odds.hardestStageDeaths, autoplay::ExpectedDeaths(chance));
             odds.stagesNotWon += stage->Won() ? 0 : 1;
             for (const autoplay::SegmentWindow& window : stage->segments) {
-                const double segment = autoplay::SegmentChance(autoplay::AskOf(window), skill);
+                const double segment =
+                    autoplay::SegmentChance(autoplay::AskOf(window, stage->mode), skill);
                 if (segment < odds.hardest.chance) {
                     odds.hardest = {stage->stage, window.segment, segment, window,
                                     ReplayCommand(*stage)};
