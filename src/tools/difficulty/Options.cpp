@@ -9,7 +9,7 @@ namespace difficulty {
 const char* const kUsage =
     "usage: difficulty curve REPORT DIR [--levels A-B]\n"
     "       difficulty check REPORT DIR [--sample L/S,L/S,...] [--skills NAME,...] [--tries N]\n"
-    "                        [--jobs N]\n"
+    "                        [--jobs N] [--assets DIR]\n"
     "       difficulty analytics QUEUE DIR\n"
     "curve: from a fairness sweep's report, the expected deaths per level for three skills in\n"
     "  both modes (DIR/difficulty.svg, DIR/curve.tsv) and the levels much harder than their\n"
@@ -114,6 +114,9 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
         } else if (name == "--tries" && options.command == Command::Check) {
             good = Number(value).has_value();
             options.tries = Number(value).value_or(0);
+        } else if (name == "--assets" && options.command == Command::Check) {
+            options.assets = value;
+            good = !value.empty();
         } else if (name == "--jobs" && options.command == Command::Check) {
             good = Number(value).has_value();
             options.jobs = Number(value).value_or(0);

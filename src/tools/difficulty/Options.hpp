@@ -24,6 +24,7 @@ struct Options {
     int levelTo = 200;
     std::vector<StagePick> sample{{10, 1}, {60, 2}, {120, 3}, {200, 1}};
     std::vector<autoplay::Skill> skills{autoplay::kSkills.begin(), autoplay::kSkills.end()};
+    std::filesystem::path assets;  // the game's assets for the noisy bot; empty: the source tree's
     int tries = 200;
     int jobs = 1;
 };

@@ -57,7 +57,8 @@ int RunCheck(const difficulty::Options& options) {
     ShowFaults(report.faults);
     RegisterGameComponents();
     engine::RuntimeConfig config;
-    config.assetsDir = DIFFICULTY_ASSETS_DIR;
+    config.assetsDir =
+        options.assets.empty() ? std::filesystem::path(DIFFICULTY_ASSETS_DIR) : options.assets;
     std::vector<difficulty::CheckedStage> checked;
     for (const difficulty::StagePick& pick : options.sample) {
         for (const difficulty::StageLine& stage : report.stages) {
