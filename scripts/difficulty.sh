@@ -33,11 +33,13 @@ else
     echo "sweep: reusing $out/fairness.jsonl"
 fi
 "$bin/tools/difficulty/difficulty" curve "$out/fairness.jsonl" "$out" --levels "$levels"
-# A spread of stages over the asked levels: the first, the last and two between.
+# A spread of stages over the asked levels, one in each quarter (the first levels are too easy
+# to tell anything).
 first=${levels%-*}
 last=${levels#*-}
 span=$(( last - first ))
-sample="$first/1,$(( first + span / 3 ))/2,$(( first + 2 * span / 3 ))/3,$last/1"
+sample="$(( first + span / 8 ))/1,$(( first + 3 * span / 8 ))/2,$(( first + 5 * span / 8 ))/3"
+sample="$sample,$(( first + 7 * span / 8 ))/1"
 checked=$(date +%s)
 "$bin/tools/difficulty/difficulty" check "$out/fairness.jsonl" "$out" --sample "$sample" \
     --tries "$tries" --jobs "$jobs"
