@@ -77,15 +77,15 @@ void CloseInBackground(SDL_AudioDeviceID device, std::unique_ptr<SdlAudioBackend
 
 // The samples of a WAV file in the device's format, or nullopt with the reason in `error`.
 std::optional<SampleMixer::Clip> ReadClip(const std::filesystem::path& path, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec fileFormat;
     Uint32 length = 0;
-    Uint8* buffer = LoadWav(path, spec, length, error);
+    Uint8* buffer = LoadWav(path, fileFormat, length, error);
     if (buffer == nullptr) {
         return std::nullopt;
     }
     SDL_AudioCVT convert;
-    const int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq,
-                                        AUDIO_S16SYS, kChannels, kFrequency);
+    const int built = SDL_BuildAudioCVT(&convert, fileFormat.format, fileFormat.channels,
+                                        fileFormat.freq, AUDIO_S16SYS, kChannels, kFrequency);
     if (built < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(buffer);
