@@ -55,7 +55,8 @@ public:
     void Remove(Rigidbody& body);
 
 private:
-    struct Impl;
+    // Bullet's collision world and one proxy per collider.
+    struct BulletWorld;
     // Two colliders overlapping (trigger) or touching (solid); the key orders them stably.
     struct Contact {
         std::uint64_t key = 0;
@@ -77,7 +78,7 @@ private:
     void UpdatePointer();
 
     Engine& engine_;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<BulletWorld> bullet_;
     std::vector<Contact> contacts_;  // sorted by key
     std::vector<Ref<Rigidbody>> bodies_;
     std::uint64_t bodyVersion_ = 0;
