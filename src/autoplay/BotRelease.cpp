@@ -1,10 +1,8 @@
 // The bot's moves made by a player's hand, and the release window of a hold.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "autoplay/Bot.hpp"
@@ -16,15 +14,10 @@
 namespace autoplay {
 
 std::optional<int> Bot::FramesToTurn(int wait, int segment) {
-    int ends[2];
-    if (mode_ != Mode::Hold || pipe(ends) != 0) {
+    if (mode_ != Mode::Hold) {
         return std::nullopt;
     }
-    std::fflush(nullptr);
-    const pid_t scout = fork();
-    if (scout == 0) {
-        close(ends[0]);
-        Silence(runtime_);
+    const std::string bytes = AskFuture(runtime_, [&] {
         engine::Input& input = *runtime_.engine().System<engine::Input>();
         int frames = -1;
         for (int frame = 0; frame < wait + settings_.trialFrames && frames < 0; ++frame) {
@@ -38,17 +31,14 @@ std::optional<int> Bot::FramesToTurn(int wait, int segment) {
             }
             frames = frame >= wait && runner->curTurn > segment ? frame - wait + 1 : -1;
         }
-        const bool sent = write(ends[1], &frames, sizeof frames) == sizeof frames;
-        _exit(sent ? 0 : 1);
-    }
-    close(ends[1]);
+        return std::string(reinterpret_cast<const char*>(&frames), sizeof frames);
+    });
     int frames = -1;
-    const bool got = scout > 0 && read(ends[0], &frames, sizeof frames) == sizeof frames;
-    close(ends[0]);
-    if (scout > 0) {
-        waitpid(scout, nullptr, 0);
+    if (bytes.size() != sizeof frames) {
+        return std::nullopt;
     }
-    return got && frames > 0 ? std::optional<int>(frames) : std::nullopt;
+    std::memcpy(&frames, bytes.data(), sizeof frames);
+    return frames > 0 ? std::optional<int>(frames) : std::nullopt;
 }
 
 int Bot::MoveByHand(const Choice& choice) {
@@ -76,32 +66,15 @@ std::optional<SegmentWindow::Release> Bot::ReleaseWindow(int segment, int wait) 
     }
     // Every shift from the same moment, each in a child of its own.
     std::vector<int> codes(shifts.size(), kStuck);
-    std::map<pid_t, std::size_t> running;
-    const auto reapOne = [&] {
-        int status = 0;
-        const pid_t child = ::wait(&status);
-        if (const auto found = running.find(child); found != running.end()) {
-            codes[found->second] = WIFEXITED(status) ? WEXITSTATUS(status) : kStuck;
-            running.erase(found);
-        }
-    };
+    TrialPool trials(codes, settings_.parallelTrials, kStuck);
     std::fflush(nullptr);
     for (std::size_t i = 0; i < shifts.size(); ++i) {
-        while (static_cast<int>(running.size()) >= std::max(settings_.parallelTrials, 1)) {
-            reapOne();
-        }
-        const pid_t trial = fork();
-        if (trial == 0) {
+        trials.Start(i, [&] {
             Silence(runtime_);
-            _exit(Go(wait, segment, *turn + shifts[i]));
-        }
-        if (trial > 0) {
-            running.emplace(trial, i);
-        }
+            return Go(wait, segment, *turn + shifts[i]);
+        });
     }
-    while (!running.empty()) {
-        reapOne();
-    }
+    trials.Finish();
     // The run of good shifts around letting go as the runner passes the turn point.
     const auto zero = static_cast<std::size_t>(reach);
     if (codes[zero] != kThrough) {

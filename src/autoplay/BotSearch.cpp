@@ -1,0 +1,190 @@
+// The bot's search at a segment with obstacles: the timings it tries in forked futures, and the
+// one it chooses from the widest run of those that got through.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "autoplay/Bot.hpp"
+#include "autoplay/Trial.hpp"
+#include "player/PlayerMovement.hpp"
+
+namespace autoplay {
+
+namespace {
+
+// How far into a wide window the bot goes: 150 ms, the quickest human reaction.
+constexpr int kMarginFrames = 9;
+
+struct Run {
+    int first = 0;
+    int count = 0;
+};
+
+// The widest run of consecutive timings that got through; the earliest of equal ones.
+Run WidestRun(const std::vector<int>& codes, int through) {
+    Run best;
+    Run current;
+    for (int i = 0; i < static_cast<int>(codes.size()); ++i) {
+        if (codes[static_cast<std::size_t>(i)] == through) {
+            current.first = current.count == 0 ? i : current.first;
+            ++current.count;
+            if (current.count > best.count) {
+                best = current;
+            }
+        } else {
+            current.count = 0;
+        }
+    }
+    return best;
+}
+
+std::vector<int> Timings(int first, int step, int last) {
+    std::vector<int> waits;
+    for (int wait = first; wait <= last; wait += step) {
+        waits.push_back(wait);
+    }
+    return waits;
+}
+
+}  // namespace
+
+std::vector<int> Bot::Scout(int segment, const std::vector<int>& waits, Stop stop) {
+    std::vector<int> codes;
+    TrialPool trials(codes, settings_.parallelTrials, kStuck);
+    const auto enough = [&] {
+        return static_cast<std::size_t>(WidestRun(codes, kThrough).count) >= stop.enoughRun;
+    };
+    int waited = 0;
+    for (std::size_t i = 0; i < waits.size() && (i < stop.firstPass || !enough()); ++i) {
+        codes.push_back(kDied);
+        for (; waited < waits[i]; ++waited) {
+            Step();
+        }
+        const player::PlayerMovement* runner = Runner();
+        if (runner == nullptr || runner->dead) {
+            break;  // hit while waiting: every later timing dies as well
+        }
+        trials.Start(i, [&] { return Go(0, segment); });
+    }
+    trials.Finish();
+    return codes;
+}
+
+std::vector<int> Bot::TryTimings(int segment, const std::vector<int>& waits, Stop stop) {
+    // The scout waits on from here and starts one trial per timing as it passes, so the waiting
+    // is simulated once, not once per timing.
+    if (waits.empty()) {
+        return {};
+    }
+    const std::string bytes = AskFuture(runtime_, [&] {
+        const std::vector<int> found = Scout(segment, waits, stop);
+        return std::string(found.begin(), found.end());
+    });
+    return {bytes.begin(), bytes.end()};
+}
+
+Bot::Window Bot::Widen(int segment, const std::vector<int>& waits, const std::vector<int>& codes) {
+    Window window;
+    const Run run = WidestRun(codes, kThrough);
+    if (const auto died = std::find(codes.begin(), codes.end(), kDied); died != codes.end()) {
+        window.deadly = waits[static_cast<std::size_t>(died - codes.begin())];
+    }
+    if (run.count == 0) {
+        return window;
+    }
+    const int step = std::max(settings_.waitStep, 1);
+    const auto first = static_cast<std::size_t>(run.first);
+    const auto last = static_cast<std::size_t>(run.first + run.count - 1);
+    window.from = waits[first];
+    window.to = waits[last];
+    window.good.assign(waits.begin() + run.first, waits.begin() + run.first + run.count);
+    // The edges at the full step, where the timings tried were further apart.
+    std::vector<int> edges;
+    if (first > 0 && waits[first - 1] < window.from - step) {
+        edges.push_back(window.from - step);
+    }
+    if (last + 1 < codes.size() && waits[last + 1] > window.to + step) {
+        edges.push_back(window.to + step);
+    }
+    const std::vector<int> edgeCodes = TryTimings(segment, edges, {edges.size(), 1});
+    for (std::size_t i = 0; i < edgeCodes.size(); ++i) {
+        if (edgeCodes[i] == kThrough) {
+            window.from = std::min(window.from, edges[i]);
+            window.to = std::max(window.to, edges[i]);
+            window.good.push_back(edges[i]);
+        }
+    }
+    std::sort(window.good.begin(), window.good.end());
+    return window;
+}
+
+std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
+    const int step = std::max(settings_.waitStep, 1);
+    const int coarse = 2 * step;
+    // Every other timing first: a window as narrow as one step still shows at its edges, which
+    // are then tried at the full step. Only when that finds nothing is every timing tried, and
+    // on past the usual wait: obstacles side by side drift in and out of step.
+    std::vector<int> waits = Timings(0, coarse, settings_.maxWaitFrames);
+    std::vector<int> codes = TryTimings(segment, waits, {waits.size(), 1});
+    Window window = Widen(segment, waits, codes);
+    bool waitedLongest = false;
+    if (window.good.empty()) {
+        waits = Timings(0, step, settings_.longestWaitFrames);
+        codes = TryTimings(segment, waits,
+                           {static_cast<std::size_t>(settings_.maxWaitFrames / step + 1),
+                            static_cast<std::size_t>(kMarginFrames / step + 1)});
+        window = Widen(segment, waits, codes);
+        waitedLongest = true;
+    }
+    if (codes.empty()) {
+        failure = Outcome::Stuck;
+        return std::nullopt;
+    }
+    if (window.good.empty()) {
+        failure = std::all_of(codes.begin(), codes.end(), [](int code) { return code == kDied; })
+                      ? Outcome::NoWayThrough
+                      : Outcome::Stuck;
+        return std::nullopt;
+    }
+    // Narrower than a quick reaction: a player would wait for the obstacles to come into a
+    // kinder step, and so does the bot, until a window that wide comes.
+    if (!waitedLongest && window.to - window.from + step < kMarginFrames) {
+        const std::vector<int> later =
+            Timings(settings_.maxWaitFrames + coarse, coarse, settings_.longestWaitFrames);
+        const auto enough = static_cast<std::size_t>(kMarginFrames / coarse + 2);
+        const Window wider = Widen(segment, later, TryTimings(segment, later, {0, enough}));
+        if (!wider.good.empty() && wider.to - wider.from > window.to - window.from) {
+            window.good = wider.good;
+            window.from = wider.from;
+            window.to = wider.to;
+        }
+    }
+    // A timing a trial got through with, well inside the window but no later than a quick
+    // player would go.
+    const int target = window.from + std::min((window.to - window.from) / 2, kMarginFrames);
+    const auto chosen = std::lower_bound(window.good.begin(), window.good.end(), target);
+    const int wait = chosen != window.good.end() ? *chosen : window.good.back();
+    return Choice{{segment,
+                   Ms(window.from),
+                   Ms(window.to),
+                   Ms(window.to - window.from + step),
+                   Ms(wait),
+                   {},
+                   true,
+                   std::nullopt},
+                  wait,
+                  window.deadly};
+}
+
+// A segment with nothing on it: the whole span the bot would search is safe, and it goes as
+// soon as a quick player would.
+Bot::Choice Bot::OpenRoad(int segment) const {
+    const int step = std::max(settings_.waitStep, 1);
+    const int last = settings_.maxWaitFrames;
+    return Choice{
+        {segment, 0, Ms(last), Ms(last + step), Ms(kMarginFrames), {}, false, std::nullopt},
+        kMarginFrames,
+        std::nullopt};
+}
+
+}  // namespace autoplay
