@@ -1,23 +1,19 @@
+// The soak's session: stage after stage from the menu, and the answer to every screen a stage
+// ends on.
 #include "autoplay/Soak.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <nlohmann/json.hpp>
-#include <ostream>
 #include <string>
 
+#include "autoplay/ScreenTapper.hpp"
+#include "autoplay/SoakReport.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/runtime/HeadlessRuntime.hpp"
-#include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
-#include "platform/services/ProcessMemory.hpp"
-#include "platform/services/SimulatedAdsService.hpp"
-#include "platform/ui/AdPlaceholders.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "player/PlayerMovement.hpp"
 #include "random/Random.hpp"
 #include "session/InputTypes.hpp"
@@ -30,20 +26,8 @@ namespace autoplay {
 
 namespace {
 
-// Long enough for any screen, countdown or ad to come and go; a wait beyond it is a fault.
-constexpr int kPatienceFrames = 60 * 30;
-constexpr std::size_t kErrorsQuoted = 20;
+// How long a player takes to react to the runner coming to rest.
 constexpr int kReactionFrames = 10;
-
-MemorySample SampleMemory(int stage) {
-    const engine::ProcessMemory memory = engine::SampleProcessMemory();
-    return {stage, memory.rssKb, memory.peakKb, memory.heapInUseKb};
-}
-
-bool Pressable(const engine::Button* button) {
-    return button != nullptr && button->gameObject().ActiveInHierarchy() && button->Enabled() &&
-           button->interactable;
-}
 
 class SoakPlayer {
 public:
@@ -51,6 +35,7 @@ public:
                const SearchSettings& search, std::ostream& progress)
         : runtime_(runtime),
           settings_(settings),
+          tapper_(runtime),
           bot_(runtime, settings.mode, search),
           random_(settings.seed),
           progress_(progress) {}
@@ -64,13 +49,13 @@ public:
             PlayOneStage();
             ++figures_.stages;
             figures_.frames = Engine().time().FrameCount();
-            CountLog();
+            CountErrorLines(runtime_.log(), figures_);
             if (figures_.stages % settings_.reportEvery == 0 ||
                 figures_.stages == settings_.stages) {
                 Report();
             }
         }
-        return figures_;
+        return Figures();
     }
 
 private:
@@ -78,52 +63,15 @@ private:
 
     SoakFigures Fail(std::string what) {
         figures_.failure = std::move(what);
+        return Figures();
+    }
+
+    SoakFigures Figures() {
+        figures_.adsClosed = tapper_.AdsClosed();
         return figures_;
     }
 
-    void Step() { runtime_.Step(); }
-
     bool Chance(float share) { return random_.Value() < share; }
-
-    // A tap as a player makes it, at the centre of where the last layout put the object.
-    void Tap(const engine::GameObject& object) {
-        const auto* rect = object.GetComponent<engine::RectTransform>();
-        if (rect == nullptr) {
-            return;
-        }
-        engine::Input& input = *Engine().System<engine::Input>();
-        input.SetPointerPosition(rect->ScreenRect().position + rect->ScreenRect().size * 0.5F);
-        input.SetButtonHeld(engine::PointerButton::Primary, true);
-        Step();
-        input.SetButtonHeld(engine::PointerButton::Primary, false);
-        Step();
-    }
-
-    // A full-screen ad stands the game still until its close button is pressed.
-    void CloseAds() {
-        const auto* placeholders = Engine().System<engine::AdPlaceholders>();
-        const engine::SimulatedAdsService& ads = runtime_.core().ads();
-        for (int frame = 0; ads.Showing() && frame < kPatienceFrames; ++frame) {
-            if (placeholders != nullptr && Pressable(placeholders->CloseButton())) {
-                Tap(placeholders->CloseButton()->gameObject());
-                ++figures_.adsClosed;
-            } else {
-                Step();
-            }
-        }
-    }
-
-    // Steps, closing ads as they come, until `done` holds; false when it never did.
-    bool StepUntil(const std::function<bool()>& done) {
-        for (int frame = 0; frame < kPatienceFrames; ++frame) {
-            CloseAds();
-            if (done()) {
-                return true;
-            }
-            Step();
-        }
-        return false;
-    }
 
     player::PlayerMovement* Runner() { return Engine().FindFirst<player::PlayerMovement>(); }
 
@@ -133,11 +81,11 @@ private:
             menu = Engine().FindFirst<ui::Menu>();
             return menu != nullptr && Pressable(menu->button.Get());
         };
-        if (!StepUntil(playShown)) {
+        if (!tapper_.StepUntil(playShown)) {
             return false;
         }
-        Tap(menu->button->gameObject());
-        return StepUntil([&] { return Runner() != nullptr; });
+        tapper_.Tap(menu->button->gameObject());
+        return tapper_.StepUntil([&] { return Runner() != nullptr; });
     }
 
     // The runner has rested on its block for as long as a player takes to react. A level loads
@@ -161,7 +109,7 @@ private:
     void PlayOneStage() {
         // Every stage starts on a runner of its own: after a win, a skip or a death the next one
         // loads a little later, while the last runner still stands on the road.
-        if (!StepUntil([&] { return RunnerReady() && Runner() != lastRunner_.Get(); })) {
+        if (!tapper_.StepUntil([&] { return RunnerReady() && Runner() != lastRunner_.Get(); })) {
             figures_.failure = "the runner never came to rest on a new stage";
             return;
         }
@@ -169,10 +117,10 @@ private:
         const int level = runtime_.prefs().GetInt("Level", 1);
         figures_.highestLevel = std::max(figures_.highestLevel, level);
         if (engine::Button* skip = SkipButton(); skip != nullptr && Chance(settings_.skipShare)) {
-            Tap(skip->gameObject());
+            tapper_.Tap(skip->gameObject());
             // The stage counts as finished and the next one loads, without a win screen.
             ++figures_.skips;
-            CloseAds();
+            tapper_.CloseAds();
             return;
         }
         std::optional<int> blunderAt;
@@ -207,11 +155,11 @@ private:
             return screen != nullptr && screen->tapToContinue &&
                    screen->tapToContinue->ActiveInHierarchy();
         };
-        if (!StepUntil(shown)) {
+        if (!tapper_.StepUntil(shown)) {
             figures_.failure = "the win screen never offered to go on";
             return;
         }
-        Tap(*screen->tapToContinue);
+        tapper_.Tap(*screen->tapToContinue);
     }
 
     // After a death: continue when offered, or wait for the replay button, or restart. True
@@ -224,15 +172,15 @@ private:
                 screen != nullptr ? screen->gameObject().GetComponent<engine::Image>() : nullptr;
             return backdrop != nullptr && backdrop->Enabled();
         };
-        if (!StepUntil(shown)) {
+        if (!tapper_.StepUntil(shown)) {
             figures_.failure = "the lose screen never showed";
             return false;
         }
         const engine::Ref<ui::LoseScreen> shownScreen = screen;
         if (Pressable(screen->continueButton.Get()) && Chance(settings_.continueShare)) {
-            Tap(screen->continueButton->gameObject());
+            tapper_.Tap(screen->continueButton->gameObject());
             ++figures_.continues;
-            if (!StepUntil([&] { return RunnerReady(); })) {
+            if (!tapper_.StepUntil([&] { return RunnerReady(); })) {
                 figures_.failure = "the runner did not come back after a continue";
                 return false;
             }
@@ -241,51 +189,31 @@ private:
         if (screen->continueButton && screen->continueButton->gameObject().ActiveInHierarchy() &&
             Chance(settings_.replayShare)) {
             // The replay button comes after a while, or the countdown reloads the stage first.
-            const bool replay = StepUntil(
+            const bool replay = tapper_.StepUntil(
                 [&] { return !shownScreen || Pressable(shownScreen->replayButton.Get()); });
             if (replay && shownScreen) {
-                Tap(shownScreen->replayButton->gameObject());
+                tapper_.Tap(shownScreen->replayButton->gameObject());
                 ++figures_.replays;
             }
         } else if (Pressable(screen->tapToRestart.Get())) {
-            Tap(screen->tapToRestart->gameObject());
+            tapper_.Tap(screen->tapToRestart->gameObject());
             ++figures_.restarts;
         }
-        if (!StepUntil([&] { return !shownScreen || RunnerReady(); })) {
+        if (!tapper_.StepUntil([&] { return !shownScreen || RunnerReady(); })) {
             figures_.failure = "the stage did not reload after a death";
         }
         return false;
     }
 
-    void CountLog() {
-        const engine::Log& log = runtime_.log();
-        const std::uint64_t fresh = log.Written() - figures_.logLines;
-        figures_.logLines = log.Written();
-        const auto& lines = log.Lines();
-        const std::size_t from = lines.size() - std::min<std::size_t>(lines.size(), fresh);
-        for (std::size_t i = from; i < lines.size(); ++i) {
-            if (lines[i].level == engine::LogLevel::Error) {
-                ++figures_.errorLines;
-                if (figures_.errors.size() < kErrorsQuoted) {
-                    figures_.errors.push_back(lines[i].text);
-                }
-            }
-        }
-    }
-
     void Report() {
         const MemorySample sample = SampleMemory(figures_.stages);
         figures_.memory.push_back(sample);
-        progress_ << figures_.stages << " stages: " << figures_.won << " won, " << figures_.deaths
-                  << " deaths, " << figures_.continues << " continues, " << figures_.replays
-                  << " replays, " << figures_.skips << " skips; level " << figures_.highestLevel
-                  << "; rss " << sample.rssKb << " kB, peak " << sample.peakKb
-                  << " kB, heap in use " << sample.heapInUseKb << " kB; " << figures_.errorLines
-                  << " error lines" << std::endl;
+        WriteProgress(progress_, figures_, sample);
     }
 
     engine::HeadlessRuntime& runtime_;
     SoakSettings settings_;
+    ScreenTapper tapper_;
     Bot bot_;
     engine::Random random_;
     std::ostream& progress_;
@@ -303,33 +231,6 @@ SearchSettings SoakSearch() {
     search.maxWaitFrames = 120;
     search.parallelTrials = AllCores();
     return search;
-}
-
-void to_json(nlohmann::json& out, const MemorySample& sample) {
-    out = {{"stage", sample.stage},
-           {"rssKb", sample.rssKb},
-           {"peakKb", sample.peakKb},
-           {"heapInUseKb", sample.heapInUseKb}};
-}
-
-void to_json(nlohmann::json& out, const SoakFigures& figures) {
-    out = {{"stages", figures.stages},
-           {"won", figures.won},
-           {"deaths", figures.deaths},
-           {"continues", figures.continues},
-           {"replays", figures.replays},
-           {"restarts", figures.restarts},
-           {"skips", figures.skips},
-           {"adsClosed", figures.adsClosed},
-           {"highestLevel", figures.highestLevel},
-           {"frames", figures.frames},
-           {"logLines", figures.logLines},
-           {"errorLines", figures.errorLines},
-           {"errors", figures.errors},
-           {"memory", figures.memory}};
-    if (!figures.failure.empty()) {
-        out["failure"] = figures.failure;
-    }
 }
 
 SoakFigures RunSoak(engine::HeadlessRuntime& runtime, const SoakSettings& settings,
