@@ -115,6 +115,7 @@ def main():
         sys.exit("LÖVE is not installed (Debian package love)")
     pin = ["taskset", "-c", options.cpus]
     env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
+    load_at_start = os.getloadavg()[0]
     scratch = tempfile.mkdtemp(prefix="pacing-")
     table = Table()
     refresh = []
@@ -206,8 +207,9 @@ def main():
             f"<= {interval + 2.0:.2f}", lambda t, k=key: t.median(f"interval p99 ms, {k}") <= interval + 2.0)
         goals[f"CPU paced / frames' own cost, {key}"] = (
             "<= 1.5", lambda t, k=key: t.median(f"CPU paced / frames' own cost, {k}") <= 1.5)
-    print(f"refresh rate {hz} Hz (the game's log); cores {options.cpus}; {options.rounds} rounds; "
-          f"load average {os.getloadavg()[0]:.1f} at the end")
+    print(f"refresh rate {hz} Hz (the game's log); cores {options.cpus}; "
+          f"LP_NUM_THREADS {os.environ.get('LP_NUM_THREADS', 'unset')}; {options.rounds} rounds; "
+          f"load average {load_at_start:.1f} at the start, {os.getloadavg()[0]:.1f} at the end")
     table.print(goals)
 
 
