@@ -1,11 +1,14 @@
 #include "platform/runtime/FrameLimiter.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 FrameLimiter::FrameLimiter(PacingClock& clock, double intervalSeconds, double lastStretchSeconds)
     : clock_(clock),
       interval_(intervalSeconds),
       lastStretch_(lastStretchSeconds),
+      margin_(lastStretchSeconds, std::min(kLongestLastStretch, intervalSeconds / 5.0)),
       frameStart_(clock.Now()) {}
 
 void FrameLimiter::StartBeat() {
@@ -14,10 +17,12 @@ void FrameLimiter::StartBeat() {
 
 void FrameLimiter::WaitForDeadline() {
     const double deadline = Deadline();
+    const double wake = deadline - margin_.Seconds();
     double now = clock_.Now();
-    if (now < deadline - lastStretch_) {
-        clock_.Sleep(deadline - lastStretch_ - now);
+    if (now < wake) {
+        clock_.Sleep(wake - now);
         now = clock_.Now();
+        margin_.AddWakeUp(now - wake);
     }
     while (now < deadline) {
         clock_.Yield();
@@ -27,8 +32,8 @@ void FrameLimiter::WaitForDeadline() {
 }
 
 void FrameLimiter::KeepBeat(double deadline, double woke) {
-    // Woken within the last stretch: on the beat. Later: the frame or the sleep overran, and
-    // the next interval counts from now.
+    // Woken within the shortest last stretch: on the beat. Later: the frame or the sleep overran,
+    // and the next interval counts from now.
     frameStart_ = woke - deadline <= lastStretch_ ? deadline : woke;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/runtime/FrameLimiter.hpp"
 #include "platform/runtime/FramePacer.hpp"
 #include "platform/runtime/VsyncProbe.hpp"
+#include "platform/runtime/WakeMargin.hpp"
 
 namespace {
 
@@ -15,6 +16,7 @@ using engine::FrameLimiter;
 using engine::FramePacer;
 using engine::PacingSettings;
 using engine::VsyncProbe;
+using engine::WakeMargin;
 
 constexpr double kInterval = 1.0 / 60.0;
 constexpr double kStretch = 0.001;
@@ -52,6 +54,15 @@ public:
     std::vector<double> sleptFor;
 };
 
+std::vector<double> Repeat(double seconds, std::size_t times) {
+    return std::vector<double>(times, seconds);
+}
+
+std::vector<double> Join(std::vector<double> first, const std::vector<double>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 struct Overshoot {
     double oversleep;
 };
@@ -72,10 +83,12 @@ TEST_P(LimiterOnTheBeat, StartsEveryFrameOneIntervalAfterTheLast) {
         EXPECT_GE(clock.now, limiter.FrameStart());
         EXPECT_LT(clock.now, limiter.FrameStart() + kStretch + clock.yieldTime);
     }
-    for (const double slept : clock.sleptFor) {
-        EXPECT_NEAR(slept, kInterval - 0.004 - kStretch, 1e-6);
+    // A steady oversleep is learnt after the first frame: each sleep is shortened by it, and
+    // the yielding still covers only the shortest last stretch.
+    EXPECT_NEAR(clock.sleptFor.front(), kInterval - 0.004 - kStretch, 1e-6);
+    for (std::size_t i = 1; i < clock.sleptFor.size(); ++i) {
+        EXPECT_NEAR(clock.sleptFor[i], kInterval - 0.004 - kStretch - clock.oversleep, 1e-6);
     }
-    // Yielding covers no more than the last stretch of each frame.
     EXPECT_LE(clock.yields * clock.yieldTime, 120 * (kStretch + clock.yieldTime));
 }
 
@@ -110,6 +123,94 @@ TEST(FrameLimiter, ASleepFarPastTheDeadlineRestartsTheBeat) {
     EXPECT_DOUBLE_EQ(limiter.FrameStart(), clock.now);
 }
 
+// On a busy machine sleeps end well past the shortest last stretch. The limiter learns that
+// from the first late wake-up and ends its sleeps earlier, so later frames keep the beat.
+TEST(FrameLimiter, SleepsThatEndLateAreLearntAndTheBeatHolds) {
+    FakeClock clock;
+    clock.oversleep = 0.0022;
+    FrameLimiter limiter(clock, kInterval, kStretch);
+    clock.Work(0.004);
+    limiter.WaitForDeadline();
+    EXPECT_DOUBLE_EQ(limiter.FrameStart(), clock.now);
+    const double first = limiter.FrameStart();
+    for (int frame = 1; frame <= 60; ++frame) {
+        clock.Work(0.004);
+        limiter.WaitForDeadline();
+        EXPECT_NEAR(limiter.FrameStart(), first + frame * kInterval, 1e-9);
+        EXPECT_LT(clock.now, limiter.FrameStart() + kStretch + clock.yieldTime);
+    }
+}
+
+// However wildly sleeps overrun, the limiter never yields for longer than its ceiling in a
+// frame, so a busy machine does not turn the wait into a busy loop.
+TEST(FrameLimiter, YieldsNoLongerThanItsCeilingWhateverTheSleepsDo) {
+    FakeClock clock;
+    FrameLimiter limiter(clock, kInterval, kStretch);
+    const std::vector<double> oversleeps{0.0, 0.030, 0.0005, 0.008, 0.0, 0.002, 0.012, 0.0};
+    for (int frame = 0; frame < 200; ++frame) {
+        clock.oversleep = oversleeps[static_cast<std::size_t>(frame) % oversleeps.size()];
+        clock.Work(0.003);
+        const int yieldsBefore = clock.yields;
+        limiter.WaitForDeadline();
+        EXPECT_LE((clock.yields - yieldsBefore) * clock.yieldTime,
+                  FrameLimiter::kLongestLastStretch + clock.yieldTime);
+        EXPECT_GE(limiter.LastStretch(), kStretch);
+        EXPECT_LE(limiter.LastStretch(), FrameLimiter::kLongestLastStretch);
+    }
+}
+
+struct WakeUps {
+    const char* name;
+    std::vector<double> lateness;
+    // Where the margin ends up.
+    double atLeast;
+    double atMost;
+};
+
+void PrintTo(const WakeUps& wakeUps, std::ostream* out) {
+    *out << wakeUps.name;
+}
+
+constexpr double kCeiling = 0.003;
+
+class LearningTheMargin : public ::testing::TestWithParam<WakeUps> {};
+
+TEST_P(LearningTheMargin, CoversTheLatestLateWakeUpWithinItsBounds) {
+    WakeMargin margin(kStretch, kCeiling);
+    for (const double late : GetParam().lateness) {
+        margin.AddWakeUp(late);
+    }
+    EXPECT_GE(margin.Seconds(), GetParam().atLeast - 1e-12);
+    EXPECT_LE(margin.Seconds(), GetParam().atMost + 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WakeUps, LearningTheMargin,
+    ::testing::Values(
+        WakeUps{"punctual sleeps keep the floor", Repeat(0.0, 50), kStretch, kStretch},
+        WakeUps{"early wake ups keep the floor", Repeat(-0.002, 5), kStretch, kStretch},
+        WakeUps{"a late wake up raises it at once",
+                {0.0, 0.0015},
+                kStretch + 0.0015,
+                kStretch + 0.0015},
+        // The last wake-up was punctual enough, but the burst is not over yet.
+        WakeUps{"the latest of a burst counts",
+                {0.0005, 0.0012, 0.0007},
+                kStretch + 0.0011,
+                kStretch + 0.0012},
+        WakeUps{"a stall raises it only to the ceiling", {0.050}, kCeiling, kCeiling},
+        WakeUps{"punctual sleeps bring it down slowly", Join({0.0015}, Repeat(0.0, 10)),
+                kStretch + 0.001, kStretch + 0.0014},
+        WakeUps{"and all the way to the floor", Join({0.050}, Repeat(0.0, 1000)), kStretch,
+                kStretch + 1e-9}),
+    [](const ::testing::TestParamInfo<WakeUps>& info) {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            c = c == ' ' ? '_' : c;
+        }
+        return name;
+    });
+
 // At rest nothing is presented, so the wait sleeps through to the deadline without yielding;
 // input ends it at once and the next frame starts then.
 TEST(FrameLimiter, ARestingWaitSleepsToTheDeadlineAndInputCutsItShort) {
@@ -134,15 +235,6 @@ struct ProbeCase {
 
 void PrintTo(const ProbeCase& probe, std::ostream* out) {
     *out << probe.name;
-}
-
-std::vector<double> Repeat(double seconds, std::size_t times) {
-    return std::vector<double>(times, seconds);
-}
-
-std::vector<double> Join(std::vector<double> first, const std::vector<double>& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
 }
 
 class Probing : public ::testing::TestWithParam<ProbeCase> {};
