@@ -50,9 +50,3 @@ bool StartBotRun(Runtime& runtime, const engine::RunOptions& options, const Auto
 // The bot plays the stage, its trials side by side on every core, then the win screen shows for
 // a moment.
 void PlayWithBot(engine::HeadlessRuntime& runtime, autoplay::Mode mode);
-
-// A bot cannot try futures in a window (the GL context cannot be forked), so it plays the stage
-// headless first, in a child started before any window exists, and the window replays that run
-// through the same input path. The plan is the recording of that run.
-std::optional<std::filesystem::path> PlanBotRun(const engine::RunOptions& options,
-                                                const AutoplayRequest& bot);

@@ -1,5 +1,8 @@
 #include "app/RunModes.hpp"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,14 +14,13 @@
 #include <vector>
 
 #include "app/BotRun.hpp"
+#include "app/CoreConfig.hpp"
 #include "autoplay/Soak.hpp"
 #include "platform/data/SceneDump.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputRecording.hpp"
-#include "platform/runtime/AssetsLocation.hpp"
 #include "platform/runtime/HeadlessRuntime.hpp"
 #include "platform/runtime/WindowedRuntime.hpp"
-#include "platform/services/DataFolder.hpp"
 
 namespace {
 
@@ -74,23 +76,6 @@ int Finish(engine::Engine& engine, const engine::RunOptions& options, std::ofstr
 }
 
 }  // namespace
-
-engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
-                                 const std::optional<std::filesystem::path>& platformPrefPath) {
-    engine::Log bootLog;
-    engine::RuntimeConfig config;
-    config.assetsDir = options.assetsDir.value_or(engine::DefaultAssetsDir(GAME_ASSETS_DIR));
-    config.dataDir = engine::ResolveDataFolder(options.dataDir, platformPrefPath, bootLog);
-    config.seed = options.seed.value_or(engine::Random::kDefaultSeed);
-    config.fixedDeltaTime = options.fixedDeltaTime;
-    config.offline = options.offline;
-    config.writeDebugLog = options.debugLog;
-    config.adsReady = options.adsReady;
-    if (options.editorWindows) {
-        config.platformName = "editor-windows";
-    }
-    return config;
-}
 
 int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot) {
     engine::RuntimeConfig config = CoreConfig(options, std::nullopt);
@@ -170,4 +155,29 @@ int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::ti
         std::cout << runtime->Figures().Summary() << "\n";
     }
     QuitNow(*runtime, Finish(runtime->engine(), options, recording));
+}
+
+std::optional<std::filesystem::path> PlanBotRun(const engine::RunOptions& options,
+                                                const AutoplayRequest& bot) {
+    const std::filesystem::path plan = std::filesystem::temp_directory_path() /
+                                       ("pan-dash-bot-" + std::to_string(getpid()) + ".jsonl");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        engine::RunOptions headless = options;
+        headless.headless = true;
+        headless.record = plan;
+        headless.dumpScene.reset();
+        _exit(RunHeadless(headless, bot));
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        // Exit status 2 is a run refused before its first frame, which said why itself.
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 2) {
+            std::cerr << "the bot could not play the stage\n";
+        }
+        return std::nullopt;
+    }
+    return plan;
 }

@@ -6,14 +6,8 @@
 
 #include "app/AutoplayCommand.hpp"
 #include "platform/runtime/CommandLine.hpp"
-#include "platform/runtime/RuntimeCore.hpp"
 
 // The game's ways to run, each returning the process's exit status.
-
-// The runtime settings the command line asks for, with the data folder resolved (the platform's
-// own folder when the command line names none).
-engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
-                                 const std::optional<std::filesystem::path>& platformPrefPath);
 
 // Headless: the scene for --frames frames (or until a replay ends), or a bot's stage.
 int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot);
@@ -26,3 +20,9 @@ int RunSoak(const engine::RunOptions& options, const AutoplayRequest& bot);
 int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::time_point launched,
                 const AutoplayRequest& bot,
                 const std::optional<std::filesystem::path>& readOnce = std::nullopt);
+
+// A bot cannot try futures in a window (the GL context cannot be forked), so it plays the stage
+// headless first, in a child started before any window exists, and the window replays that run
+// through the same input path. The plan is the recording of that run.
+std::optional<std::filesystem::path> PlanBotRun(const engine::RunOptions& options,
+                                                const AutoplayRequest& bot);

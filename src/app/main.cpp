@@ -6,6 +6,7 @@
 
 #include "app/BotRun.hpp"
 #include "app/ComponentRegistration.hpp"
+#include "app/CoreConfig.hpp"
 #include "app/GameCommandLine.hpp"
 #include "app/RunModes.hpp"
 #include "autoplay/Sweep.hpp"

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/runtime/CommandLine.hpp"
+#include "platform/runtime/RuntimeCore.hpp"
+
+// The runtime settings the command line asks for, with the data folder resolved (the platform's
+// own folder when the command line names none).
+engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
+                                 const std::optional<std::filesystem::path>& platformPrefPath);
