@@ -8,7 +8,6 @@
 #include "platform/core/Engine.hpp"
 #include "platform/data/SceneData.hpp"
 #include "platform/services/Log.hpp"
-#include "player/PlayerMovement.hpp"
 #include "session/ScenesSharedInfo.hpp"
 
 namespace level {
@@ -59,11 +58,6 @@ void LevelBuilder::Start() {
 }
 
 void LevelBuilder::Initialize() {
-    if (!player) {
-        if (auto* movement = engine().FindFirst<player::PlayerMovement>()) {
-            player = &movement->gameObject();
-        }
-    }
     if (defaultAngle == 0.0F) {
         defaultAngle = groundAngle;
     } else {
@@ -89,11 +83,7 @@ void LevelBuilder::Initialize() {
     if (session != nullptr) {
         session->AssignInputType();
     }
-    if (player) {
-        if (auto* movement = player->GetComponent<player::PlayerMovement>()) {
-            movement->SetTurnPositions(turnPositions);
-        }
-    }
+    turnPointsBuilt.Raise(turnPositions);
 }
 
 void LevelBuilder::GetPlayerInfo() {

@@ -7,6 +7,7 @@
 #include "level/EngineGeneratorServices.hpp"
 #include "levelgen/LevelGenerator.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/Event.hpp"
 #include "platform/core/MathUtil.hpp"
 #include "platform/data/Reflection.hpp"
 #include "platform/data/Template.hpp"
@@ -15,7 +16,7 @@ namespace level {
 
 // Lays out the road of the current stage at the start of the level scene: the plan comes from
 // the session's cache or is generated (the generator is this component's base), then every
-// block, obstacle and the pan are copied from templates, and the turn points go to the player.
+// block, obstacle and the pan are copied from templates, and the turn points are announced.
 class LevelBuilder : public engine::Component, public levelgen::LevelGenerator {
 public:
     static constexpr int kObstacleKinds = 7;
@@ -30,6 +31,9 @@ public:
     std::vector<engine::TemplateRef> obstaclePrefabs;
     std::vector<engine::Vector3> turnPositions;
     int currentObstacleNumber = 0;
+    // Raised at start once the stage is laid out, with its turn points; the runner on `player`
+    // listens (it names itself `player` when the scene data names none).
+    engine::Event<const std::vector<engine::Vector3>&> turnPointsBuilt;
 
     static void Reflect(engine::TypeBuilder<LevelBuilder>& type);
 

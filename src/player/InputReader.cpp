@@ -3,6 +3,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/services/Log.hpp"
+#include "session/ScenesSharedInfo.hpp"
 
 namespace player {
 
@@ -46,6 +47,12 @@ DIRECTIONS KeySwipe(const engine::Input& input) {
 void InputReader::Reflect(engine::TypeBuilder<InputReader>& type) {
     type.Field("inputType", &InputReader::inputType)
         .Field("swipeDetector", &InputReader::swipeDetector);
+}
+
+void InputReader::Awake() {
+    if (session::ScenesSharedInfo* session = session::ScenesSharedInfo::instance.Get()) {
+        session->inputReader.Set(*this, *this);
+    }
 }
 
 void InputReader::Start() {

@@ -7,6 +7,7 @@
 #include "platform/data/Reflection.hpp"
 #include "player/SwipeDetector.hpp"
 #include "session/InputTypes.hpp"
+#include "session/LevelParts.hpp"
 
 namespace player {
 
@@ -14,7 +15,7 @@ using session::InputTypes;
 
 // Turns the frame's pointer, finger and key input into the runner's input events in the active
 // input mode: taps and releases when holding, one swipe result per frame when swiping.
-class InputReader : public engine::Component {
+class InputReader : public engine::Component, public session::InputModeControls {
 public:
     engine::Event<> tapEvent;
     engine::Event<> untapEvent;
@@ -24,8 +25,10 @@ public:
 
     static void Reflect(engine::TypeBuilder<InputReader>& type);
 
-    void InputType(InputTypes type) { inputType = type; }
+    void InputType(InputTypes type) override { inputType = type; }
 
+    // Registers with the session, which hands the run's input mode over when the level is built.
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "level/Falling.hpp"
+#include "level/LevelBuilder.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/physics/Collision.hpp"
@@ -15,11 +16,7 @@
 #include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
 #include "player/InputReader.hpp"
-#include "presentation/CameraMovement.hpp"
-#include "presentation/Salut.hpp"
 #include "session/ScenesSharedInfo.hpp"
-#include "ui/LevelUI.hpp"
-#include "ui/WinScreen.hpp"
 
 namespace player {
 
@@ -58,6 +55,21 @@ void PlayerMovement::Reflect(engine::TypeBuilder<PlayerMovement>& type) {
         .Operation("StopMovement", &PlayerMovement::StopMovement)
         .Operation("Death", &PlayerMovement::Death)
         .Operation("Respawn", &PlayerMovement::Respawn);
+}
+
+void PlayerMovement::Awake() {
+    if (session::ScenesSharedInfo* session = session::ScenesSharedInfo::instance.Get()) {
+        session->runner.Set(*this, *this);
+    }
+    if (auto* builder = engine().FindFirst<level::LevelBuilder>()) {
+        if (!builder->player) {
+            builder->player = &gameObject();
+        }
+        if (builder->player == &gameObject()) {
+            builder->turnPointsBuilt.Subscribe(
+                *this, [this](const auto& points) { SetTurnPositions(points); });
+        }
+    }
 }
 
 void PlayerMovement::Start() {
@@ -196,9 +208,7 @@ void PlayerMovement::Swipe(DIRECTIONS direction) {
     coroutine =
         StartSequence(ChangeSpeed(swipeSpeed, swipeSpeed * kSwipeAcceleration, kSwipeRampSeconds));
     if (curTurn == static_cast<int>(turnPositions.size()) - 1) {
-        if (auto* camera = engine().FindFirst<presentation::CameraMovement>()) {
-            camera->FinishAnimation(target);
-        }
+        lastRunEvent.Raise(target);
     }
     SetRunning(true);
     if (target.x < pos.x) {
@@ -281,15 +291,7 @@ void PlayerMovement::Finish() {
     if (animator) {
         animator->SetTrigger("Jump");
     }
-    if (auto* levelUi = engine().FindFirst<ui::LevelUI>()) {
-        levelUi->HideLevelUI();
-    }
-    if (auto* winScreen = engine().FindFirst<ui::WinScreen>()) {
-        winScreen->LevelComplete();
-    }
-    if (auto* salut = engine().FindFirst<presentation::Salut>()) {
-        salut->ActivateSalut();
-    }
+    jumpedIntoPanEvent.Raise();
 }
 
 void PlayerMovement::OnTriggerExit(engine::Collider& other) {

@@ -8,6 +8,7 @@
 #include "platform/core/MathUtil.hpp"
 #include "platform/data/Reflection.hpp"
 #include "session/InputTypes.hpp"
+#include "session/LevelParts.hpp"
 
 namespace engine {
 class Animator;
@@ -22,8 +23,9 @@ class InputReader;
 using session::InputTypes;
 
 // The runner. It carries the character from turn point to turn point, decides what its
-// contacts mean, and raises the events the rest of the level listens to.
-class PlayerMovement : public engine::Component {
+// contacts mean, and raises the events the rest of the level listens to; it knows nothing of
+// who listens.
+class PlayerMovement : public engine::Component, public session::RunnerControls {
 public:
     engine::Ref<InputReader> inputReader;
     float defaultSpeed = 0.0F;
@@ -33,10 +35,15 @@ public:
     float speed = 0.0F;
     float angle = 0.0F;
     engine::Ref<engine::Rigidbody> rb;
+    // The runner entered the pan's volume.
     engine::Event<> finishEvent;
+    // The runner has turned and jumps into the pan: the stage is won, the screens take over.
+    engine::Event<> jumpedIntoPanEvent;
     engine::Event<> deathEvent;
     // A swipe that set the runner going; a swipe the runner ignores raises nothing.
     engine::Event<> swipedEvent;
+    // A swipe sent the runner on its last run, to the pan at this point.
+    engine::Event<engine::Vector3> lastRunEvent;
     engine::SequenceHandle coroutine;
     float swipeSpeed = 0.0F;
     InputTypes inputType = InputTypes::SWIPE;
@@ -54,6 +61,9 @@ public:
 
     static void Reflect(engine::TypeBuilder<PlayerMovement>& type);
 
+    // Registers with the session and takes the turn points of the level builder that names this
+    // object its player: both happen before the level is built.
+    void Awake() override;
     void Start() override;
     void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
@@ -75,9 +85,9 @@ public:
     engine::Sequence DelayedDeathEvent(float delay);
     // The player continues after a death: the runner shows again and runs on, still dead,
     // until it reaches the next turn point.
-    void Respawn();
+    void Respawn() override;
 
-    void InputType(InputTypes type) { inputType = type; }
+    void InputType(InputTypes type) override { inputType = type; }
     // Appends the points of a freshly built stage and heads for the first one.
     void SetTurnPositions(const std::vector<engine::Vector3>& positions);
 

@@ -71,6 +71,10 @@ void CameraMovement::Start() {
     if (!player) {
         return;
     }
+    if (auto* runner = player->GetComponent<player::PlayerMovement>()) {
+        runner->lastRunEvent.Subscribe(*this,
+                                       [this](engine::Vector3 pan) { FinishAnimation(pan); });
+    }
     offset = transform().Position() - player->transform().Position();
     roadStart_ = player->transform().Position();
     const engine::Input* input = engine().System<engine::Input>();

@@ -1,6 +1,8 @@
 #include "presentation/Salut.hpp"
 
+#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "player/PlayerMovement.hpp"
 
 namespace presentation {
 
@@ -10,6 +12,12 @@ void Salut::Reflect(engine::TypeBuilder<Salut>& type) {
         .Field("delay", &Salut::delay)
         .Operation("ActivateSalut", &Salut::ActivateSalut)
         .Operation("TurnOn", &Salut::TurnOn);
+}
+
+void Salut::Start() {
+    if (auto* runner = engine().FindFirst<player::PlayerMovement>()) {
+        runner->jumpedIntoPanEvent.Subscribe(*this, [this] { ActivateSalut(); });
+    }
 }
 
 void Salut::ActivateSalut() {

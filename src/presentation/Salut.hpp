@@ -16,6 +16,9 @@ public:
 
     static void Reflect(engine::TypeBuilder<Salut>& type);
 
+    // Listens for the runner's jump into the pan.
+    void Start() override;
+
     void ActivateSalut();
     void TurnOn();
 };

@@ -8,9 +8,6 @@
 #include "platform/services/Analytics.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
-#include "player/InputReader.hpp"
-#include "player/PlayerMovement.hpp"
-#include "ui/LoseScreen.hpp"
 
 namespace session {
 
@@ -120,11 +117,11 @@ std::shared_ptr<std::vector<levelgen::OBSTACLE_TYPES>> ScenesSharedInfo::GetObst
 }
 
 void ScenesSharedInfo::AssignInputType() {
-    if (auto* reader = engine().FindFirst<player::InputReader>()) {
+    if (InputModeControls* reader = inputReader.Get()) {
         reader->InputType(inputType);
     }
-    if (auto* movement = engine().FindFirst<player::PlayerMovement>()) {
-        movement->InputType(inputType);
+    if (RunnerControls* controls = runner.Get()) {
+        controls->InputType(inputType);
     }
 }
 
@@ -212,8 +209,8 @@ void ScenesSharedInfo::DeactivateLoseScreen() {
 
 void ScenesSharedInfo::Respawn() {
     dead = false;
-    if (auto* runner = engine().FindFirst<player::PlayerMovement>()) {
-        runner->Respawn();
+    if (RunnerControls* controls = runner.Get()) {
+        controls->Respawn();
     }
     engine().analytics().DesignEvent("ClickOnRespawn");
 }

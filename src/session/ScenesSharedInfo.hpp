@@ -10,10 +10,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/data/Reflection.hpp"
 #include "session/InputTypes.hpp"
-
-namespace ui {
-class LoseScreen;
-}
+#include "session/LevelParts.hpp"
 
 namespace session {
 
@@ -38,8 +35,11 @@ public:
     bool levelLoaded = false;
     int stageNumber = 1;
     Slots<levelgen::OBSTACLE_TYPES> obstacleTypes;
-    // The lose screen of the loaded level scene; it writes itself here when it starts.
-    engine::Ref<ui::LoseScreen> loseScreen;
+    // The parts of the loaded level scene the session drives: the lose screen registers when it
+    // starts, the runner and the input reader when they wake, before the level is built.
+    Registered<LoseScreenControls> loseScreen;
+    Registered<RunnerControls> runner;
+    Registered<InputModeControls> inputReader;
     bool dead = false;
     int stageCount = 1;
     float timeToLoadNextLevel = 0.0F;

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/services/Prefs.hpp"
+#include "player/PlayerMovement.hpp"
 #include "presentation/CameraMovement.hpp"
 #include "session/ScenesSharedInfo.hpp"
 
@@ -51,6 +52,10 @@ void LevelUI::Start() {
     SetLevelNumber();
     SetOldButtonListeners();
     MarkCompletedStages();
+    // The HUD gives way to the win screen once the runner jumps into the pan.
+    if (auto* runner = engine().FindFirst<player::PlayerMovement>()) {
+        runner->jumpedIntoPanEvent.Subscribe(*this, [this] { HideLevelUI(); });
+    }
 }
 
 void LevelUI::SetLevelNumber() {

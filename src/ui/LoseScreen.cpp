@@ -40,7 +40,7 @@ void LoseScreen::Reflect(engine::TypeBuilder<LoseScreen>& type) {
 
 void LoseScreen::Start() {
     if (ScenesSharedInfo* session = ScenesSharedInfo::instance.Get()) {
-        session->loseScreen = this;
+        session->loseScreen.Set(*this, *this);
     } else {
         engine().log().Warning(gameObject().Path() +
                                ": LoseScreen: no session to register with; it is never shown");

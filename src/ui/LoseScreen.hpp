@@ -8,13 +8,14 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "session/LevelParts.hpp"
 
 namespace ui {
 
 // The screen shown after a death. On the first death of a visit past half of the road it
 // offers to continue in place (a rewarded advertisement) against a countdown that reloads the
 // stage, with a replay button appearing after a while; otherwise it offers a restart only.
-class LoseScreen : public engine::Component {
+class LoseScreen : public engine::Component, public session::LoseScreenControls {
 public:
     engine::Ref<engine::Button> continueButton;
     engine::Ref<engine::Button> replayButton;
@@ -31,8 +32,8 @@ public:
 
     void Start() override;
     void OnDisable() override;
-    void ShowLoseScreen();
-    void HideLoseScreen();
+    void ShowLoseScreen() override;
+    void HideLoseScreen() override;
     void ShowContinueButton(bool flag);
     void ShowReplayButton();
     void HideReplayButton();

@@ -7,6 +7,7 @@
 #include "platform/core/MathUtil.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/ui/Button.hpp"
+#include "player/PlayerMovement.hpp"
 #include "session/ScenesSharedInfo.hpp"
 
 namespace ui {
@@ -25,6 +26,9 @@ void WinScreen::Reflect(engine::TypeBuilder<WinScreen>& type) {
 }
 
 void WinScreen::Start() {
+    if (auto* runner = engine().FindFirst<player::PlayerMovement>()) {
+        runner->jumpedIntoPanEvent.Subscribe(*this, [this] { LevelComplete(); });
+    }
     if (!tapToContinue) {
         engine().log().Error(gameObject().Path() + ": WinScreen: no tapToContinue control");
         return;

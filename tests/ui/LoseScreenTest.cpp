@@ -29,9 +29,9 @@ class Losing : public testing_support::LevelFixture {
 protected:
     // The runner's death as the session meets it: the screen comes 0.75 s later.
     void Die() {
-        LoseScreen* screen = Session().loseScreen.Get();
-        ASSERT_NE(screen, nullptr);
-        ASSERT_EQ(screen, &Screen());
+        const session::LoseScreenControls* registered = Session().loseScreen.Get();
+        ASSERT_NE(registered, nullptr);
+        ASSERT_EQ(registered, static_cast<session::LoseScreenControls*>(&Screen()));
         Session().Death();
         ASSERT_TRUE(game->StepUntil([this] { return Shown(); }, 60));
     }
