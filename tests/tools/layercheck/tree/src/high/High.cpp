@@ -1,0 +1,3 @@
+#include "high/High.hpp"
+
+#include "low/Low.hpp"

@@ -1,0 +1,2 @@
+#include "low/Low.hpp"
+#include "high/High.hpp"
