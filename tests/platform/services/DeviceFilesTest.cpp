@@ -172,7 +172,9 @@ TEST_F(DeviceFilesTest, AStaleTemporaryPrefsFileIsRemovedAtStart) {
 
 // A child counts a preference up as fast as it can and is killed at a random moment, again and
 // again. Every time the file parses and holds a value at least as high as the last one seen:
-// the old value or a newer one, never a torn file or a lost save.
+// the old value or a newer one, never a torn file or a lost save. The random moment is counted
+// from the child's first save, so a slow start (a loaded machine, the sanitizers) cannot turn
+// the kills into kills before any save.
 TEST_F(DeviceFilesTest, PrefsSurviveSigkillAtRandomMoments) {
     constexpr int kKills = 300;
     std::mt19937 random(13);
@@ -180,16 +182,29 @@ TEST_F(DeviceFilesTest, PrefsSurviveSigkillAtRandomMoments) {
     int lastSeen = 0;
     int grew = 0;
     for (int kill = 0; kill < kKills; ++kill) {
+        int firstSaveDone[2];
+        ASSERT_EQ(::pipe(firstSaveDone), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(firstSaveDone[0]);
             Log quiet;
             quiet.SetEchoToStderr(false);
             Prefs prefs(quiet, Folder());
             for (int value = prefs.GetInt("Counter", 0) + 1;; ++value) {
                 prefs.SetInt("Counter", value);
+                if (firstSaveDone[1] >= 0) {
+                    const char done = 1;
+                    (void)!::write(firstSaveDone[1], &done, 1);
+                    ::close(firstSaveDone[1]);
+                    firstSaveDone[1] = -1;
+                }
             }
         }
+        ::close(firstSaveDone[1]);
+        char done = 0;
+        ASSERT_EQ(::read(firstSaveDone[0], &done, 1), 1) << "the child died before its first save";
+        ::close(firstSaveDone[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
         ::kill(child, SIGKILL);
         int status = 0;
