@@ -6,10 +6,13 @@ cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
 cmake --build --preset release --target iconbake
 build/release/src/tools/iconbake/iconbake art/icons assets/icons
-# optipng (Debian's package of that name) packs the same pixels into about a third fewer bytes.
-if command -v optipng >/dev/null; then
-    optipng -quiet -o5 assets/icons/*.png
+# zopflipng (Debian's zopfli) packs the same pixels into a sixth fewer bytes than optipng -o5,
+# which a phone downloads before the menu appears.
+if command -v zopflipng >/dev/null; then
+    for icon in assets/icons/*.png; do
+        zopflipng -y -m --filters=01234mepb "$icon" "$icon" >/dev/null
+    done
 else
-    echo "optipng is not installed: the PNGs are as stb wrote them"
+    echo "zopflipng is not installed: the PNGs are as stb wrote them"
 fi
 echo "Baked $(ls art/icons/*.svg | wc -l) icons into assets/icons ($(cat assets/icons/*.png | wc -c) bytes)"
