@@ -77,27 +77,37 @@ unpack() {
     tar -xf "$archive" -C "$target" --strip-components=1
 }
 
-# One CMake project built and installed into build/web-deps/prefix.
+# One CMake project built for size and installed into build/web-deps/prefix. The marker names
+# the options, so a change of them builds the library again.
 build_dep() {
     local name=$1
     shift
-    [ -f "$deps/built/$name" ] && return
+    local dep_build_type=MinSizeRel marker
+    marker="$deps/built/$name-$(echo "$dep_build_type $*" | sha256sum | cut -c1-12)"
+    [ -f "$marker" ] && return
     echo "Building $name for WebAssembly"
-    emcmake cmake -S "$deps/src/$name" -B "$deps/obj/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$deps/prefix" -DCMAKE_PREFIX_PATH="$deps/prefix" \
+    rm -rf "$deps/obj/$name"
+    emcmake cmake -S "$deps/src/$name" -B "$deps/obj/$name" -G Ninja \
+        -DCMAKE_BUILD_TYPE="$dep_build_type" -DCMAKE_INSTALL_PREFIX="$deps/prefix" \
+        -DCMAKE_PREFIX_PATH="$deps/prefix" \
         -DCMAKE_FIND_ROOT_PATH="$deps/prefix" "$@" >"$deps/obj-$name.log" 2>&1 ||
         { cat "$deps/obj-$name.log"; exit 1; }
     cmake --build "$deps/obj/$name" --parallel "$jobs" >>"$deps/obj-$name.log" 2>&1 ||
         { tail -n 40 "$deps/obj-$name.log"; exit 1; }
     cmake --install "$deps/obj/$name" >>"$deps/obj-$name.log" 2>&1
+    rm -f "$deps/built/$name" "$deps/built/$name"-*
     mkdir -p "$deps/built"
-    touch "$deps/built/$name"
+    touch "$marker"
 }
 
+# SDL without the parts the game does not use in the browser (gamepads and their database,
+# haptics, sensors, battery, 2D renderer, locale, URL opening): smaller code and a shorter build.
 build_deps() {
     unpack sdl2 'libsdl2_*.orig.tar.*'
     unpack bullet 'bullet_*.orig.tar.*'
-    build_dep sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+    build_dep sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF \
+        -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_RENDER=OFF -DSDL_HIDAPI=OFF \
+        -DSDL_LOCALE=OFF -DSDL_MISC=OFF
     build_dep bullet -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF -DBUILD_CPU_DEMOS=OFF \
         -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF \
         -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON \
