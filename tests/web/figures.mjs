@@ -1,8 +1,9 @@
 // Prints the web build's figures as a phone meets it (not part of the test command): bytes per
 // file raw, gzip and brotli; time to the menu on DevTools' Fast and Slow 4G, first and second
 // visit; mean frame time in the level with a held finger at pixel ratios 1 and 3, uncapped,
-// capped and with the adaptive scale.
-//   node tests/web/figures.mjs
+// capped and with the adaptive scale. Times to the menu are the median of RUNS runs (3 unless
+// given); --no-frames leaves out the frame times.
+//   node tests/web/figures.mjs [--runs RUNS] [--no-frames]
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -38,7 +39,7 @@ async function timeToMenu(server, preset) {
     await page.reload();
     await waitForFrames(page, 1, 180000);
     const second = await page.evaluate(() => window.firstFrameMs);
-    return { preset, firstVisitMs: Math.round(first), secondVisitMs: Math.round(second) };
+    return { firstVisitMs: Math.round(first), secondVisitMs: Math.round(second) };
   } finally {
     await browser.close();
   }
@@ -72,23 +73,50 @@ async function frameTime(server, ratio, fields, label) {
   }
 }
 
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : Math.round((sorted[middle - 1] + sorted[middle]) / 2);
+}
+
+const options = process.argv.slice(2);
+const runsAt = options.indexOf('--runs');
+const runs = runsAt >= 0 ? Number(options[runsAt + 1]) : 3;
+if (!Number.isInteger(runs) || runs < 1) {
+  throw new Error(`--runs takes a whole number of runs, not ${options[runsAt + 1]}`);
+}
+
 const server = await serve();
 try {
   console.table(sizes());
   const times = [];
   for (const preset of ['Fast 4G', 'Slow 4G']) {
-    times.push(await timeToMenu(server, preset));
+    const measured = [];
+    for (let run = 0; run < runs; run += 1) {
+      measured.push(await timeToMenu(server, preset));
+    }
+    const first = measured.map((time) => time.firstVisitMs);
+    const second = measured.map((time) => time.secondVisitMs);
+    times.push({
+      preset,
+      firstVisitMs: median(first),
+      secondVisitMs: median(second),
+      firstVisitRuns: first.join(' '),
+      secondVisitRuns: second.join(' '),
+    });
   }
   console.table(times);
-  const frames = [];
-  for (const ratio of [1, 3]) {
-    frames.push(await frameTime(server, ratio,
-      { maxRenderScale: ratio, adaptiveRenderScale: false }, 'uncapped'));
-    frames.push(await frameTime(server, ratio,
-      { maxRenderScale: 2, adaptiveRenderScale: false }, 'capped at 2'));
-    frames.push(await frameTime(server, ratio, {}, 'capped, adaptive'));
+  if (!options.includes('--no-frames')) {
+    const frames = [];
+    for (const ratio of [1, 3]) {
+      frames.push(await frameTime(server, ratio,
+        { maxRenderScale: ratio, adaptiveRenderScale: false }, 'uncapped'));
+      frames.push(await frameTime(server, ratio,
+        { maxRenderScale: 2, adaptiveRenderScale: false }, 'capped at 2'));
+      frames.push(await frameTime(server, ratio, {}, 'capped, adaptive'));
+    }
+    console.table(frames);
   }
-  console.table(frames);
 } finally {
   await server.close();
 }
