@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Lays out the web build as it ships: content-hashed code, data and icons, the page, the web app
-manifest and the service worker that precaches them, with .gz and .br copies of every large file.
+"""Lays out the web build as it ships: content-hashed code, data, sounds and icons, the page, the
+web app manifest and the service worker that precaches them, with .gz and .br copies of every
+large file.
 
     web-package.py LINKED_DIR OUT_DIR [--debug]
 
@@ -18,6 +19,9 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 PAGE_SOURCES = ROOT / "src/platform/web"
 ICON_ART = ROOT / "packaging/studio.pandash.PanDash.svg"
+# Left out of game.data by the link (src/app/CMakeLists.txt): the page fetches them once the
+# menu shows and writes them into /assets/sounds.
+SOUNDS = ROOT / "assets/sounds"
 # The loading page's colour: the splash screen and the status bar match it.
 PAGE_COLOUR = "#14161f"
 # Files this small gain nothing from a compressed twin.
@@ -61,6 +65,27 @@ def make_icons(out: pathlib.Path, work: pathlib.Path) -> list:
         icons.append({"src": name, "sizes": f"{size}x{size}", "type": "image/png",
                       "purpose": purpose})
     return icons
+
+
+def pack_sounds(out: pathlib.Path) -> dict:
+    """All sounds in one file, with where each one lies in it."""
+    packed = bytearray()
+    entries = []
+    for sound in sorted(SOUNDS.glob("*.wav")):
+        data = sound.read_bytes()
+        entries.append([sound.name, len(packed), len(packed) + len(data)])
+        packed += data
+    name = f"sounds.{content_hash(bytes(packed))}.data"
+    (out / name).write_bytes(packed)
+    return {"url": name, "size": len(packed), "entries": entries}
+
+
+def make_favicon(out: pathlib.Path, work: pathlib.Path) -> str:
+    """The tab's icon: a page that linked the 192 px icon made every first visit download it
+    beside the game."""
+    raw = work / "favicon-32.png"
+    render_icon(ICON_ART.read_text(), 32, raw)
+    return hashed_copy(raw, out, "favicon-32")
 
 
 def write_manifest(out: pathlib.Path, icons: list) -> str:
@@ -109,20 +134,25 @@ def main() -> int:
     for kind in ("js", "wasm", "data"):
         source = linked / f"game.{kind}"
         files[kind] = {"url": hashed_copy(source, out, "game"), "size": source.stat().st_size}
+    sounds = pack_sounds(out)
     icons = make_icons(out, work)
+    favicon = make_favicon(out, work)
     manifest = write_manifest(out, icons)
     shutil.rmtree(work)
 
     page = (PAGE_SOURCES / "index.html").read_text()
     page = (page.replace("@GAME_FILES@", json.dumps(files))
+            .replace("@SOUNDS@", json.dumps(sounds))
             .replace("@DEBUG_BUILD@", "true" if debug else "false")
             .replace("@MANIFEST@", manifest)
+            .replace("@FAVICON@", favicon)
             .replace("@TOUCH_ICON@", icons[0]["src"]))
     (out / "index.html").write_text(page)
 
     # Every file the game needs offline; the worker's cache is named after all of them, so a
     # new build replaces the whole set at once.
-    precache = ["./", manifest] + [f["url"] for f in files.values()] + [i["src"] for i in icons]
+    precache = (["./", manifest, sounds["url"], favicon] + [f["url"] for f in files.values()]
+                + [i["src"] for i in icons])
     version = content_hash("\n".join(precache).encode() + page.encode())
     worker = (PAGE_SOURCES / "service-worker.js").read_text()
     worker = (worker.replace("@VERSION@", version)

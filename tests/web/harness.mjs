@@ -132,6 +132,13 @@ export async function waitForFrames(page, frames, timeout = 60000) {
     { timeout, polling: 50 }, frames);
 }
 
+// Resolves once the page has written the sounds it fetches after the menu shows.
+export function waitForSounds(page, timeout = 30000) {
+  return page.waitForFunction(
+    () => typeof FS !== 'undefined' && FS.analyzePath('/assets/sounds/swipe.wav').exists,
+    { timeout, polling: 50 });
+}
+
 export function sceneDump(page) {
   return page.evaluate(() => panDash.sceneDump());
 }

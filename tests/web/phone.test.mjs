@@ -9,8 +9,9 @@ import { after, before, describe, test } from 'node:test';
 import { PredefinedNetworkConditions } from 'puppeteer-core';
 
 import {
-  findComponent, findObject, launchBrowser, openPage, phone, recordVibrations, sceneDump, serve, startWith,
-  storePrefs, tapReference, unavailableReason, waitForFrames, waitForStoredJson, webDir,
+  assetsDir, findComponent, findObject, launchBrowser, openPage, phone, recordVibrations, sceneDump,
+  serve, startWith, storePrefs, tapReference, unavailableReason, waitForFrames, waitForSounds,
+  waitForStoredJson, webDir,
 } from './harness.mjs';
 
 const skip = unavailableReason();
@@ -62,7 +63,15 @@ describe('the web build on a phone in chromium', { skip: skip ?? false }, () => 
     await page.goto(server.url);
     await waitForFrames(page, 5);
     const client = await page.createCDPSession();
-    const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
+    // The page links its manifest once the menu shows; the browser reads it a moment later.
+    let installabilityErrors;
+    for (const end = Date.now() + 10000; Date.now() < end;) {
+      ({ installabilityErrors } = await client.send('Page.getInstallabilityErrors'));
+      if (installabilityErrors.length === 0) {
+        break;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
     assert.deepEqual(installabilityErrors, []);
     const { url, data } = await client.send('Page.getAppManifest');
     assert.ok(url, 'the page links a manifest');
@@ -88,6 +97,7 @@ describe('the web build on a phone in chromium', { skip: skip ?? false }, () => 
       const network = await recordNetwork(page);
       await page.goto(server.url);
       await waitForFrames(page, 5);
+      await waitForSounds(page);
       const requests = network.byName();
       const total = [...requests.values()].reduce((sum, request) => sum + request.bytes, 0);
       assert.ok(total <= wireBudgetBytes, `${total} bytes on the wire: ${JSON.stringify(
@@ -103,6 +113,29 @@ describe('the web build on a phone in chromium', { skip: skip ?? false }, () => 
     } finally {
       await fresh.close();
     }
+  });
+
+  test('the sounds come whole once the menu shows', async () => {
+    const page = await openPage(browser);
+    await page.goto(server.url);
+    await waitForFrames(page, 1);
+    await waitForSounds(page);
+    const fetched = await page.evaluate(() => {
+      const request = performance.getEntriesByType('resource')
+        .find((entry) => /\/sounds\.[0-9a-f]+\.data$/.test(entry.name));
+      return { startMs: request.startTime, firstFrameMs: window.firstFrameMs };
+    });
+    assert.ok(fetched.startMs >= fetched.firstFrameMs, JSON.stringify(fetched));
+    const names = fs.readdirSync(path.join(assetsDir, 'sounds')).filter((n) => n.endsWith('.wav'));
+    assert.ok(names.length > 0);
+    for (const name of names) {
+      const written = await page.evaluate((file) => Array.from(FS.readFile(file)),
+        `/assets/sounds/${name}`);
+      assert.deepEqual(Buffer.from(written), fs.readFileSync(path.join(assetsDir, 'sounds', name)),
+        name);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
   });
 
   test('the canvas backing is at most twice its CSS size at a ratio of 3', async () => {
@@ -259,6 +292,7 @@ describe('the web build across starts in chromium', { skip: skip ?? false }, () 
       await page.reload();
       await waitForFrames(page, 10);
       assert.equal((await sceneDump(page)).scene, 'menu');
+      await waitForSounds(page);
       assert.deepEqual(page.errors, []);
     } finally {
       await browser.close();

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSystem.hpp"
 
+#include <system_error>
+
 #include "platform/core/Engine.hpp"
 
 namespace engine {
@@ -12,9 +14,20 @@ AudioClipHandle AudioSystem::Clip(const std::string& path) {
     if (const auto found = clips_.find(path); found != clips_.end()) {
         return found->second;
     }
-    // The backend logs a file that does not load; the invalid handle is kept so it logs once.
-    const AudioClipHandle clip = backend_->LoadClip(assetsDir_ / path);
-    clips_.emplace(path, clip);
+    const std::filesystem::path file = assetsDir_ / path;
+    std::error_code error;
+    const bool present = std::filesystem::exists(file, error);
+    // A file that is not there yet is looked for again at every play, since the web build
+    // writes the sounds a moment after the menu shows; it is logged the first time only.
+    if (!present && !absent_.insert(path).second) {
+        return {};
+    }
+    // The backend logs a file that does not load; a file that is there but broken keeps its
+    // invalid handle, so it logs once.
+    const AudioClipHandle clip = backend_->LoadClip(file);
+    if (present) {
+        clips_.emplace(path, clip);
+    }
     return clip;
 }
 

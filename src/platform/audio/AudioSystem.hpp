@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/audio/AudioBackend.hpp"
@@ -22,7 +23,7 @@ public:
     AudioBackend& Backend() { return *backend_; }
     const AudioBackend& Backend() const { return *backend_; }
     // The clip at a path under the assets folder; an invalid handle (logged once) when it does
-    // not load.
+    // not load. A missing file is looked for again at the next call.
     AudioClipHandle Clip(const std::string& path);
 
     // App pause and return.
@@ -36,6 +37,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::filesystem::path assetsDir_;
     std::map<std::string, AudioClipHandle> clips_;
+    std::set<std::string> absent_;
 };
 
 }  // namespace engine

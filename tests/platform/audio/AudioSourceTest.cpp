@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "TestGame.hpp"
@@ -9,6 +10,7 @@
 namespace {
 
 using testing_support::ShippedAssets;
+using testing_support::TempFolder;
 using testing_support::TestGame;
 
 // swipe.wav lasts 0.28 s, win.wav 0.86 s; the headless game steps 1/60 s a frame.
@@ -93,6 +95,32 @@ TEST_F(AudioSourcePlay, AMissingClipIsLoggedAndPlaysNothing) {
     int loadErrors = 0;
     for (const std::string& line : game.LogTexts(engine::LogLevel::Error)) {
         loadErrors += line.find("none.wav") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(loadErrors, 1);
+}
+
+// The web build writes the sounds into the assets a moment after the menu shows: a sound played
+// before its file is there is silent, logged once, and plays from the first play after it comes.
+TEST(AudioSourceLateFile, PlaysOnceTheFileArrives) {
+    TempFolder assets;
+    std::filesystem::copy(ShippedAssets(), assets.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets.Path() / "sounds/swipe.wav");
+    TestGame game{assets.Path()};
+    ASSERT_TRUE(game.Start());
+    auto* source = game.engine().CreateObject("Speaker").AddComponent<engine::AudioSource>();
+    source->SetClip({"sounds/swipe.wav"});
+    source->Play();
+    game.Step(1);
+    source->Play();
+    EXPECT_FALSE(source->IsPlaying());
+
+    std::filesystem::copy_file(ShippedAssets() / "sounds/swipe.wav",
+                               assets.Path() / "sounds/swipe.wav");
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    int loadErrors = 0;
+    for (const std::string& line : game.LogTexts(engine::LogLevel::Error)) {
+        loadErrors += line.find("swipe.wav") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(loadErrors, 1);
 }
