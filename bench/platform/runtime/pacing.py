@@ -5,8 +5,9 @@ and with LÖVE, in alternating rounds under one X server, every program pinned t
 Figures: presented frames per second; frame interval median and p99; CPU time per second of
 wall time, on the menu over its first 10 s and at rest (from 2 s to 12 s), and while the bot
 plays a stage at level 100 at two window sizes; and for the game the CPU of a paced stage
-against what its frames cost (the same stage unpaced: CPU per frame times the paced frame rate).
-Cells are min / median / max over the rounds. Run it under xvfb-run (scripts/pacing-bench.sh).
+against what its frames cost (the same stage unpaced: CPU per frame times the paced frame rate),
+and the p99 of its frames' own time (input to swap, without the pacing wait), which tells a late
+frame from a late wake-up. Cells are median (min-max) over the rounds. Run it under xvfb-run (scripts/pacing-bench.sh).
 """
 
 import argparse
@@ -29,6 +30,7 @@ LOVE = re.compile(
     r"love: frames (?P<frames>\d+), seconds (?P<seconds>[0-9.]+), "
     r"interval median (?P<median>[0-9.]+) ms, p99 (?P<p99>[0-9.]+) ms"
 )
+WORK = re.compile(r"frame time mean (?P<mean>[0-9.]+) ms, p99 (?P<p99>[0-9.]+) ms")
 PACING = re.compile(r"Frame pacing: (\d+) Hz")
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -127,6 +129,7 @@ def main():
         play_rows += [(f"presented frames/s, level {options.level} at {size}", 1),
                       (f"interval median ms, level {options.level} at {size}", 2),
                       (f"interval p99 ms, level {options.level} at {size}", 2),
+                      (f"frame's own time p99 ms, level {options.level} at {size}", 2),
                       (f"CPU % of a core, level {options.level} at {size}", 1),
                       (f"CPU paced / frames' own cost, level {options.level} at {size}", 2)]
     table.rows = menu_rows + play_rows
@@ -158,9 +161,12 @@ def main():
                 key = f"level {options.level} at {size}"
                 stage = ["--window", size, "--autoplay", "swipe", "--level", str(options.level),
                          "--stage", "1", "--stats"]
-                paced = parse(GAME, run(pin + [options.game, "--data-dir",
-                                               os.path.join(scratch, f"paced-{round_number}-{size}")]
-                                        + stage, env), "game paced")
+                output = run(pin + [options.game, "--data-dir",
+                                    os.path.join(scratch, f"paced-{round_number}-{size}")] + stage, env)
+                paced = parse(GAME, output, "game paced")
+                # Input to swap without the pacing wait: a frame that needs more than an interval
+                # is late whatever the pacing does.
+                table.put(f"frame's own time p99 ms, {key}", "game", parse(WORK, output, "game paced")["p99"])
                 free = parse(GAME, run(pin + [options.game, "--data-dir",
                                               os.path.join(scratch, f"free-{round_number}-{size}"),
                                               "--no-vsync"] + stage, env), "game unpaced")
