@@ -73,9 +73,47 @@ btTransform ToBulletPose(const WorldShape& world) {
     return btTransform(basis, ToBullet(world.centre));
 }
 
+bool ChainUnchanged(const LocalPose& own, const std::vector<LocalPose>& ancestors) {
+    const Transform& transform = *own.transform;
+    if (!own.Matches(transform)) {
+        return false;
+    }
+    std::size_t level = 0;
+    for (const Transform* t = transform.Parent(); t != nullptr; t = t->Parent()) {
+        if (level == ancestors.size() || !ancestors[level].Matches(*t)) {
+            return false;
+        }
+        ++level;
+    }
+    return level == ancestors.size();
+}
+
+LocalPose PoseOf(const Transform& t) {
+    return {&t, t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+}
+
+// Answers whether the chain of objects itself changed (a new parent), not just a pose.
+bool RecordChain(const Transform& own, LocalPose& pose, std::vector<LocalPose>& ancestors) {
+    bool reparented = pose.transform != &own;
+    pose = PoseOf(own);
+    std::size_t level = 0;
+    for (const Transform* t = own.Parent(); t != nullptr; t = t->Parent(), ++level) {
+        if (level == ancestors.size()) {
+            ancestors.push_back(PoseOf(*t));
+            reparented = true;
+        } else {
+            reparented = reparented || ancestors[level].transform != t;
+            ancestors[level] = PoseOf(*t);
+        }
+    }
+    reparented = reparented || level != ancestors.size();
+    ancestors.resize(level);
+    return reparented;
+}
+
 }  // namespace
 
-bool PhysicsWorld::BulletWorld::LocalPose::Matches(const Transform& other) const {
+bool LocalPose::Matches(const Transform& other) const {
     return transform == &other && position == other.LocalPosition() &&
            rotation == other.LocalRotation() && scale == other.LocalScale();
 }
@@ -115,44 +153,6 @@ void PhysicsWorld::BulletWorld::Extract(Proxy& proxy) {
     }
 }
 
-bool PhysicsWorld::BulletWorld::ChainUnchanged(const Proxy& proxy) {
-    const Transform& own = *proxy.own.transform;
-    if (!proxy.own.Matches(own)) {
-        return false;
-    }
-    std::size_t level = 0;
-    for (const Transform* t = own.Parent(); t != nullptr; t = t->Parent()) {
-        if (level == proxy.ancestors.size() || !proxy.ancestors[level].Matches(*t)) {
-            return false;
-        }
-        ++level;
-    }
-    return level == proxy.ancestors.size();
-}
-
-PhysicsWorld::BulletWorld::LocalPose PhysicsWorld::BulletWorld::PoseOf(const Transform& t) {
-    return {&t, t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-}
-
-bool PhysicsWorld::BulletWorld::RecordChain(Proxy& proxy) {
-    const Transform& own = proxy.collider->transform();
-    bool reparented = proxy.own.transform != &own;
-    proxy.own = PoseOf(own);
-    std::size_t level = 0;
-    for (const Transform* t = own.Parent(); t != nullptr; t = t->Parent(), ++level) {
-        if (level == proxy.ancestors.size()) {
-            proxy.ancestors.push_back(PoseOf(*t));
-            reparented = true;
-        } else {
-            reparented = reparented || proxy.ancestors[level].transform != t;
-            proxy.ancestors[level] = PoseOf(*t);
-        }
-    }
-    reparented = reparented || level != proxy.ancestors.size();
-    proxy.ancestors.resize(level);
-    return reparented;
-}
-
 void PhysicsWorld::BulletWorld::LeaveOut(Proxy& proxy) {
     Extract(proxy);
     if (!proxy.outOfReach && log != nullptr) {
@@ -165,10 +165,11 @@ void PhysicsWorld::BulletWorld::LeaveOut(Proxy& proxy) {
 void PhysicsWorld::BulletWorld::Sync(Proxy& proxy, std::uint64_t bodyVersion) {
     const Collider& collider = *proxy.collider;
     const std::array<float, 6> params = LocalParams(collider);
-    const bool moved = !proxy.inWorld || params != proxy.params || !ChainUnchanged(proxy);
+    const bool moved =
+        !proxy.inWorld || params != proxy.params || !ChainUnchanged(proxy.own, proxy.ancestors);
     bool reparented = false;
     if (moved) {
-        reparented = RecordChain(proxy);
+        reparented = RecordChain(collider.transform(), proxy.own, proxy.ancestors);
         proxy.params = params;
         proxy.world = collider.ComputeWorldShape();
         if (!WithinReach(proxy.world)) {

@@ -25,16 +25,17 @@ inline Vector3 FromBullet(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
 
+// An object's local pose when its collider was last synced.
+struct LocalPose {
+    const Transform* transform = nullptr;
+    Vector3 position{0.0F};
+    Quaternion rotation{1.0F, 0.0F, 0.0F, 0.0F};
+    Vector3 scale{1.0F};
+
+    bool Matches(const Transform& other) const;
+};
+
 struct PhysicsWorld::BulletWorld {
-    struct LocalPose {
-        const Transform* transform = nullptr;
-        Vector3 position{0.0F};
-        Quaternion rotation{1.0F, 0.0F, 0.0F, 0.0F};
-        Vector3 scale{1.0F};
-
-        bool Matches(const Transform& other) const;
-    };
-
     // What every step reads comes first, so the check of a still collider stays in one place.
     struct Proxy {
         Collider* collider = nullptr;
@@ -78,10 +79,6 @@ struct PhysicsWorld::BulletWorld {
     int rebuildCountdown = -1;
 
 private:
-    static bool ChainUnchanged(const Proxy& proxy);
-    static LocalPose PoseOf(const Transform& t);
-    // Answers whether the chain of objects itself changed (a new parent), not just a pose.
-    static bool RecordChain(Proxy& proxy);
     void LeaveOut(Proxy& proxy);
 };
 
