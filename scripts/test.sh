@@ -9,7 +9,10 @@ cd "$root"
 # Headless GL, audio and shader cache settings for repeatable runs on machines without a screen.
 export SDL_AUDIODRIVER=dummy
 export MESA_SHADER_CACHE_DISABLE=true
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+# GCC 12's leak checker can take a dynamic TLS block that happens to sit at a certain page offset
+# for an old glibc header and crash its tracer at exit ("Tracer caught signal 11", addr 0x13c0):
+# Mesa's threads hit it now and then. Not intercepting __tls_get_addr avoids that misreading.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 
