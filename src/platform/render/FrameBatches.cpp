@@ -35,6 +35,29 @@ MeshInstance ShadowUnder(const MeshInfo& info, const glm::mat4& model) {
     return {disc, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)};
 }
 
+// The part of a quad that a horizontal or vertical fill shows, 0..1 across it.
+struct LocalSpan {
+    glm::vec2 low{0.0f};
+    glm::vec2 high{1.0f};
+};
+
+LocalSpan StraightFillSpan(const UiFill& fill) {
+    LocalSpan span;
+    const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
+    if (fill.method == FillMethod::Horizontal) {
+        if (fill.origin == FillOrigin::Right) {
+            span.low.x = 1.0f - amount;
+        } else {
+            span.high.x = amount;
+        }
+    } else if (fill.origin == FillOrigin::Top) {
+        span.low.y = 1.0f - amount;
+    } else {
+        span.high.y = amount;
+    }
+    return span;
+}
+
 }  // namespace
 
 FrameBatches::FrameBatches(DiagnosticSink sink) : sink_(OrStderr(std::move(sink))) {}
@@ -110,25 +133,20 @@ std::vector<const MeshBatch*> FrameBatches::OrderedMeshBatches() const {
 void FrameBatches::AddUiRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvBottomLeft,
                              glm::vec2 uvTopRight, glm::vec4 colour, const UiFill& fill,
                              TextureHandle texture, UiShading shading) {
-    if (uiBatches_.empty()) {
-        uiBatches_.push_back({texture, uiVertices_.size(), 0});
-    } else if (texture.IsValid() && uiBatches_.back().texture != texture) {
-        // A run of flat quads takes on the first texture that follows it.
-        if (uiBatches_.back().texture.IsValid()) {
-            uiBatches_.push_back({texture, uiVertices_.size(), 0});
-        } else {
-            uiBatches_.back().texture = texture;
-        }
+    if (shading == UiShading::Flat || shading == UiShading::FlatRadial) {
+        texture = TextureHandle{};
+    }
+    if (uiBatches_.empty() || uiBatches_.back().shading != shading ||
+        uiBatches_.back().texture != texture) {
+        uiBatches_.push_back({shading, texture, uiVertices_.size(), 0});
     }
     const glm::vec4 fillVector = FillVector(fill);
-    const auto shadingValue = static_cast<float>(shading);
     auto corner = [&](float u, float v) {
         return UiVertex{glm::mix(min, max, glm::vec2(u, v)),
                         glm::mix(uvBottomLeft, uvTopRight, glm::vec2(u, v)),
                         {u, v},
                         colour,
-                        fillVector,
-                        shadingValue};
+                        fillVector};
     };
     const UiVertex a = corner(0, 0);
     const UiVertex b = corner(1, 0);
@@ -139,7 +157,12 @@ void FrameBatches::AddUiRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvBottomLef
 }
 
 void FrameBatches::AddUiQuad(const UiQuad& quad) {
-    if (quad.fill.method != FillMethod::None && quad.fill.amount <= 0.0f) {
+    // Fully transparent quads would blend to nothing.
+    if (!(quad.colour.a > 0.0f)) {
+        return;
+    }
+    const bool filled = quad.fill.method != FillMethod::None;
+    if (filled && !(quad.fill.amount > 0.0f)) {
         return;
     }
     TextureHandle texture = quad.texture;
@@ -151,12 +174,28 @@ void FrameBatches::AddUiQuad(const UiQuad& quad) {
         }
         texture = TextureHandle{};
     }
-    // Pictures keep their top row at v = 0.
-    AddUiRect(quad.rect.position, quad.rect.Max(), {0.0f, 1.0f}, {1.0f, 0.0f}, quad.colour,
-              quad.fill, texture, texture.IsValid() ? UiShading::Picture : UiShading::Flat);
+    const bool picture = texture.IsValid();
+    const bool partial = filled && quad.fill.amount < 1.0f;
+    if (partial && quad.fill.method == FillMethod::Radial) {
+        // Pictures keep their top row at v = 0.
+        AddUiRect(quad.rect.position, quad.rect.Max(), {0.0f, 1.0f}, {1.0f, 0.0f}, quad.colour,
+                  quad.fill, texture, picture ? UiShading::PictureRadial : UiShading::FlatRadial);
+        return;
+    }
+    const LocalSpan span = partial ? StraightFillSpan(quad.fill) : LocalSpan{};
+    const glm::vec2 uvBottomLeft(0.0f, 1.0f);
+    const glm::vec2 uvTopRight(1.0f, 0.0f);
+    AddUiRect(glm::mix(quad.rect.position, quad.rect.Max(), span.low),
+              glm::mix(quad.rect.position, quad.rect.Max(), span.high),
+              glm::mix(uvBottomLeft, uvTopRight, span.low),
+              glm::mix(uvBottomLeft, uvTopRight, span.high), quad.colour, quad.fill, texture,
+              picture ? UiShading::Picture : UiShading::Flat);
 }
 
 void FrameBatches::AddText(const TextLayout& layout, glm::vec4 colour, TextureHandle atlas) {
+    if (!(colour.a > 0.0f)) {
+        return;
+    }
     for (const PlacedGlyph& glyph : layout.glyphs) {
         AddUiRect(glyph.min, glyph.max, glyph.uvBottomLeft, glyph.uvTopRight, colour, UiFill{},
                   atlas, UiShading::DistanceField);

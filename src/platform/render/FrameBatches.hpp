@@ -38,18 +38,21 @@ struct MeshBatch {
 struct UiVertex {
     glm::vec2 position;
     glm::vec2 uv;
-    glm::vec2 local;  // 0..1 across the quad, for fills
+    glm::vec2 local;  // 0..1 across the quad, for radial fills
     glm::vec4 colour;
     glm::vec4 fill;  // method, amount, origin, clockwise
-    float shading;   // one of UiShading
 };
 
-// How a UI triangle takes its colour; flat ones sample nothing, so they join any run.
-enum class UiShading { Picture = 0, DistanceField = 1, Flat = 2 };
+// How a UI triangle takes its colour. Each kind has a program of its own: a software
+// rasteriser runs every branch of a shader on every pixel, so a flat quad must not pay for
+// distance fields and sweeps. Straight fills need no kind: their quads are cut on the CPU.
+enum class UiShading { Flat, Picture, DistanceField, FlatRadial, PictureRadial };
+inline constexpr std::size_t kUiShadingCount = 5;
 
-// A run of UI triangles that share a texture, drawn in one call.
+// A run of UI triangles of one kind and texture, drawn in one call.
 struct UiBatch {
-    TextureHandle texture;  // none: only flat triangles, any texture will do
+    UiShading shading = UiShading::Flat;
+    TextureHandle texture;  // none for flat kinds
     std::size_t firstVertex = 0;
     std::size_t vertexCount = 0;
 };
@@ -62,7 +65,8 @@ struct MeshInfo {
 
 // The CPU half of a frame, shared by every backend so that they group and count alike: meshes
 // grouped by mesh (colour travels per instance), shadow discs, and UI triangles split into
-// batches where the texture changes (flat quads never split one).
+// batches where their kind or texture changes. UI that would show nothing (fully transparent,
+// empty fills) is left out.
 class FrameBatches {
 public:
     explicit FrameBatches(DiagnosticSink sink);

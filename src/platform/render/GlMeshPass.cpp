@@ -24,6 +24,19 @@ const void* ByteOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
 }
 
+void UseCamera(const GlProgram& program, const glm::mat4& viewProjection,
+               const SceneLighting& lighting) {
+    glUseProgram(program.Id());
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    UseLighting(program, lighting);
+}
+
+bool IsFlat(const MeshData& mesh, const std::uint32_t* corners) {
+    const glm::vec3& normal = mesh.vertices[corners[0]].normal;
+    return mesh.vertices[corners[1]].normal == normal && mesh.vertices[corners[2]].normal == normal;
+}
+
 }  // namespace
 
 GlMeshPass::GlMeshPass(GlslDialect dialect) : dialect_(dialect) {
@@ -32,15 +45,16 @@ GlMeshPass::GlMeshPass(GlslDialect dialect) : dialect_(dialect) {
 }
 
 bool GlMeshPass::BuildPrograms(GlProgramCache& programs) {
-    if (lit_ && shadow_) {
+    if (lit_ && flatLit_ && shadow_) {
         return true;
     }
     if (buildFailed_) {
         return false;
     }
     lit_ = programs.Build(LitShader(dialect_), "lit mesh");
+    flatLit_ = programs.Build(FlatLitShader(dialect_), "flat lit mesh");
     shadow_ = programs.Build(BlobShadowShader(dialect_), "blob shadow");
-    buildFailed_ = !lit_ || !shadow_;
+    buildFailed_ = !lit_ || !flatLit_ || !shadow_;
     return !buildFailed_;
 }
 
@@ -64,7 +78,19 @@ void GlMeshPass::AddMesh(const MeshData& mesh) {
 
 GlMeshPass::GpuMesh GlMeshPass::Upload(const MeshData& mesh) const {
     GpuMesh gpu;
-    gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    std::vector<std::uint32_t> indices = mesh.indices;
+    std::vector<std::uint32_t> curved;
+    const std::size_t triangles = mesh.indices.size() / 3;
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const std::uint32_t* corners = &mesh.indices[t * 3];
+        std::vector<std::uint32_t>& part = IsFlat(mesh, corners) ? indices : curved;
+        part.insert(part.end(), corners, corners + 3);
+    }
+    const auto count = [](std::size_t n) { return static_cast<GLsizei>(n); };
+    gpu.all = {0, count(mesh.indices.size())};
+    gpu.flat = {mesh.indices.size(), count(indices.size() - mesh.indices.size())};
+    gpu.curved = {indices.size(), count(curved.size())};
+    indices.insert(indices.end(), curved.begin(), curved.end());
     glGenVertexArrays(1, &gpu.vertexArray);
     glBindVertexArray(gpu.vertexArray);
     glGenBuffers(1, &gpu.vertexBuffer);
@@ -80,8 +106,8 @@ GlMeshPass::GpuMesh GlMeshPass::Upload(const MeshData& mesh) const {
     glGenBuffers(1, &gpu.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     for (GLuint i = 0; i < 5; ++i) {
         glEnableVertexAttribArray(kFirstInstanceAttribute + i);
         glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
@@ -90,8 +116,11 @@ GlMeshPass::GpuMesh GlMeshPass::Upload(const MeshData& mesh) const {
     return gpu;
 }
 
-void GlMeshPass::DrawInstanced(const GpuMesh& mesh, std::size_t firstInstance,
+void GlMeshPass::DrawInstanced(const GpuMesh& mesh, IndexRange range, std::size_t firstInstance,
                                std::size_t count) const {
+    if (range.count == 0) {
+        return;
+    }
     glBindVertexArray(mesh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     // Base instances need GL 4.2 or an ES extension, so the instance attributes are pointed
@@ -104,13 +133,14 @@ void GlMeshPass::DrawInstanced(const GpuMesh& mesh, std::size_t firstInstance,
     }
     glVertexAttribPointer(kFirstInstanceAttribute + 4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                           ByteOffset(base + offsetof(MeshInstance, colour)));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                            ByteOffset(range.first * sizeof(std::uint32_t)),
                             static_cast<GLsizei>(count));
 }
 
 void GlMeshPass::Draw(const FrameBatches& batches, const glm::mat4& viewProjection,
                       const SceneLighting& lighting) {
-    if (!lit_ || !shadow_) {
+    if (!lit_ || !flatLit_ || !shadow_) {
         return;
     }
     const std::vector<const MeshBatch*> ordered = batches.OrderedMeshBatches();
@@ -139,20 +169,24 @@ void GlMeshPass::Draw(const FrameBatches& batches, const glm::mat4& viewProjecti
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    glUseProgram(lit_->Id());
-    glUniformMatrix4fv(lit_->Uniform("uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    UseLighting(*lit_, lighting);
-
-    std::size_t first = 0;
-    std::size_t next = 0;
-    auto drawBatch = [&](const MeshBatch* batch) {
-        DrawInstanced(meshes_[batch->mesh.id - 1], first, batch->instances.size());
-        first += batch->instances.size();
-    };
-    for (; next < ordered.size() && !ordered[next]->translucent; ++next) {
-        drawBatch(ordered[next]);
+    std::size_t opaque = 0;
+    while (opaque < ordered.size() && !ordered[opaque]->translucent) {
+        ++opaque;
     }
+    // Each group's instances start where the groups before it end.
+    auto drawOpaque = [&](IndexRange GpuMesh::*part) {
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < opaque; ++i) {
+            const GpuMesh& mesh = meshes_[ordered[i]->mesh.id - 1];
+            DrawInstanced(mesh, mesh.*part, first, ordered[i]->instances.size());
+            first += ordered[i]->instances.size();
+        }
+        return first;
+    };
+    UseCamera(*flatLit_, viewProjection, lighting);
+    drawOpaque(&GpuMesh::flat);
+    UseCamera(*lit_, viewProjection, lighting);
+    std::size_t first = drawOpaque(&GpuMesh::curved);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -164,12 +198,14 @@ void GlMeshPass::Draw(const FrameBatches& batches, const glm::mat4& viewProjecti
         glUniform1f(shadow_->Uniform("uOpacity"), lighting.shadowOpacity);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -1.0f);
-        DrawInstanced(shadowDisc_, firstShadow, batches.Shadows().size());
+        DrawInstanced(shadowDisc_, shadowDisc_.all, firstShadow, batches.Shadows().size());
         glDisable(GL_POLYGON_OFFSET_FILL);
         glUseProgram(lit_->Id());
     }
-    for (; next < ordered.size(); ++next) {
-        drawBatch(ordered[next]);
+    for (std::size_t i = opaque; i < ordered.size(); ++i) {
+        const GpuMesh& mesh = meshes_[ordered[i]->mesh.id - 1];
+        DrawInstanced(mesh, mesh.all, first, ordered[i]->instances.size());
+        first += ordered[i]->instances.size();
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

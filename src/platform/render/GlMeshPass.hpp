@@ -14,9 +14,11 @@
 namespace engine {
 
 // The 3D pass: opaque meshes, then the blob shadows, then translucent meshes, each group of one
-// mesh in a single instanced draw. Needs a current GL context for its whole life. Its programs
-// are built apart from the pass, so that a start whose first frame has no meshes need not wait
-// for them.
+// mesh in a single instanced draw. Opaque meshes draw their flat triangles (one normal at all
+// three corners) lit per corner and the rest lit per pixel, which a software rasteriser does
+// in a fraction of the time for the same picture. Needs a current GL context for its whole life.
+// Its programs are built apart from the pass, so that a start whose first frame has no meshes need
+// not wait for them.
 class GlMeshPass {
 public:
     explicit GlMeshPass(GlslDialect dialect);
@@ -34,19 +36,29 @@ public:
               const SceneLighting& lighting);
 
 private:
+    struct IndexRange {
+        std::size_t first = 0;
+        GLsizei count = 0;
+    };
+    // The index buffer holds the triangles three times over: in their own order (for blending,
+    // where order shows), then the flat ones, then the others.
     struct GpuMesh {
         GLuint vertexArray = 0;
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
-        GLsizei indexCount = 0;
+        IndexRange all;
+        IndexRange flat;
+        IndexRange curved;
     };
 
     GpuMesh Upload(const MeshData& mesh) const;
     static void Release(const GpuMesh& mesh);
-    void DrawInstanced(const GpuMesh& mesh, std::size_t firstInstance, std::size_t count) const;
+    void DrawInstanced(const GpuMesh& mesh, IndexRange range, std::size_t firstInstance,
+                       std::size_t count) const;
 
     GlslDialect dialect_;
     std::optional<GlProgram> lit_;
+    std::optional<GlProgram> flatLit_;
     std::optional<GlProgram> shadow_;
     bool buildFailed_ = false;
     GLuint instanceBuffer_ = 0;

@@ -46,14 +46,30 @@ GLuint MakeMipmappedTexture(const RgbaImage& image) {
 }  // namespace
 
 std::unique_ptr<GlUiPass> GlUiPass::Create(GlslDialect dialect, GlProgramCache& programs) {
-    auto program = programs.Build(UiShader(dialect), "UI");
-    if (!program) {
-        return nullptr;
+    struct Kind {
+        UiShading shading;
+        const char* name;
+    };
+    // In UiShading's order, which indexes the programs.
+    constexpr Kind kinds[] = {{UiShading::Flat, "UI flat"},
+                              {UiShading::Picture, "UI picture"},
+                              {UiShading::DistanceField, "UI text"},
+                              {UiShading::FlatRadial, "UI flat radial fill"},
+                              {UiShading::PictureRadial, "UI picture radial fill"}};
+    static_assert(std::size(kinds) == kUiShadingCount);
+    std::array<std::optional<GlProgram>, kUiShadingCount> built;
+    for (std::size_t i = 0; i < kUiShadingCount; ++i) {
+        built[i] = programs.Build(UiShader(dialect, kinds[i].shading), kinds[i].name);
+        if (!built[i]) {
+            return nullptr;
+        }
     }
-    return std::unique_ptr<GlUiPass>(new GlUiPass(std::move(*program)));
+    return std::unique_ptr<GlUiPass>(
+        new GlUiPass({std::move(*built[0]), std::move(*built[1]), std::move(*built[2]),
+                      std::move(*built[3]), std::move(*built[4])}));
 }
 
-GlUiPass::GlUiPass(GlProgram program) : program_(std::move(program)) {
+GlUiPass::GlUiPass(Programs programs) : programs_(std::move(programs)) {
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -65,7 +81,7 @@ GlUiPass::GlUiPass(GlProgram program) : program_(std::move(program)) {
     const Attribute attributes[] = {
         {2, offsetof(UiVertex, position)}, {2, offsetof(UiVertex, uv)},
         {2, offsetof(UiVertex, local)},    {4, offsetof(UiVertex, colour)},
-        {4, offsetof(UiVertex, fill)},     {1, offsetof(UiVertex, shading)},
+        {4, offsetof(UiVertex, fill)},
     };
     for (GLuint i = 0; i < std::size(attributes); ++i) {
         glEnableVertexAttribArray(i);
@@ -96,6 +112,10 @@ void GlUiPass::AddAtlasTexture(const AtlasBitmap& atlas) {
     textures_.push_back(MakeTexture(GL_R8, GL_RED, atlas.width, atlas.height, atlas.texels.data()));
 }
 
+const GlProgram& GlUiPass::ProgramFor(UiShading shading) const {
+    return programs_[static_cast<std::size_t>(shading)];
+}
+
 GLuint GlUiPass::TextureFor(TextureHandle handle) const {
     // Flat runs sample nothing: they bind the atlas (the first texture), so a software driver
     // builds no shader variant for a texture of their own.
@@ -115,17 +135,22 @@ void GlUiPass::Draw(const FrameBatches& batches, glm::ivec2 viewport) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_.Id());
-    glUniform2f(program_.Uniform("uViewport"), static_cast<float>(viewport.x),
-                static_cast<float>(viewport.y));
-    glUniform1i(program_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex));
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+    const GlProgram* current = nullptr;
     for (const UiBatch& batch : batches.UiBatches()) {
+        const GlProgram& program = ProgramFor(batch.shading);
+        if (&program != current) {
+            current = &program;
+            glUseProgram(program.Id());
+            glUniform2f(program.Uniform("uViewport"), static_cast<float>(viewport.x),
+                        static_cast<float>(viewport.y));
+            glUniform1i(program.Uniform("uTexture"), 0);
+        }
         glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex),
                      static_cast<GLsizei>(batch.vertexCount));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,8 @@
 namespace engine {
 
 // The UI pass: alpha-blended triangles in pixel space over the 3D picture, in submission order,
-// one draw per run of a texture. Needs a current GL context for its whole life.
+// one draw per run of a kind and texture, each kind by its own program. Needs a current GL
+// context for its whole life.
 class GlUiPass {
 public:
     static std::unique_ptr<GlUiPass> Create(GlslDialect dialect, GlProgramCache& programs);
@@ -28,10 +30,13 @@ public:
     void Draw(const FrameBatches& batches, glm::ivec2 viewport);
 
 private:
-    explicit GlUiPass(GlProgram program);
-    GLuint TextureFor(TextureHandle handle) const;
+    using Programs = std::array<GlProgram, kUiShadingCount>;
 
-    GlProgram program_;
+    explicit GlUiPass(Programs programs);
+    GLuint TextureFor(TextureHandle handle) const;
+    const GlProgram& ProgramFor(UiShading shading) const;
+
+    Programs programs_;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint white_ = 0;

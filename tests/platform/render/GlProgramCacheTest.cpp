@@ -104,7 +104,8 @@ protected:
     // Builds the UI program through a fresh cache, as one launch does.
     bool Launch() {
         GlProgramCache cache(folder_.Path(), Sink());
-        std::optional<GlProgram> program = cache.Build(UiShader(GlslDialect::Core330), "UI");
+        std::optional<GlProgram> program =
+            cache.Build(UiShader(GlslDialect::Core330, UiShading::DistanceField), "UI");
         return program && glIsProgram(program->Id()) == GL_TRUE;
     }
 

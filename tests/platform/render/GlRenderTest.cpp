@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -62,10 +64,11 @@ int Brightness(glm::u8vec4 pixel) {
 
 TEST_F(GlRenderTest, ShadersCompileInBothDialects) {
     struct Named {
-        const char* name;
+        std::string name;
         ShaderSource (*source)(GlslDialect);
     };
-    const Named shaders[] = {{"lit", LitShader}, {"shadow", BlobShadowShader}, {"ui", UiShader}};
+    const std::vector<Named> shaders = {
+        {"lit", LitShader}, {"flat lit", FlatLitShader}, {"shadow", BlobShadowShader}};
     // Desktop contexts with ES 3 compatibility also take "#version 300 es" sources.
     const bool esAccepted =
         !epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
@@ -73,13 +76,20 @@ TEST_F(GlRenderTest, ShadersCompileInBothDialects) {
         if (dialect == GlslDialect::Es300 && !esAccepted) {
             continue;
         }
+        std::vector<std::pair<std::string, ShaderSource>> sources;
         for (const Named& shader : shaders) {
-            const ShaderSource source = shader.source(dialect);
+            sources.emplace_back(shader.name, shader.source(dialect));
+        }
+        for (std::size_t kind = 0; kind < kUiShadingCount; ++kind) {
+            sources.emplace_back("ui " + std::to_string(kind),
+                                 UiShader(dialect, static_cast<UiShading>(kind)));
+        }
+        for (const auto& [name, source] : sources) {
             std::string log;
             EXPECT_TRUE(CompilesAsShader(GL_VERTEX_SHADER, source.vertex, &log))
-                << shader.name << ": " << log;
+                << name << ": " << log;
             EXPECT_TRUE(CompilesAsShader(GL_FRAGMENT_SHADER, source.fragment, &log))
-                << shader.name << ": " << log;
+                << name << ": " << log;
         }
     }
 }
@@ -196,11 +206,54 @@ TEST_F(GlRenderTest, DrawsTheKnownScene) {
     EXPECT_GT(whiteInside, static_cast<int>(boxArea * 0.1f));
     EXPECT_EQ(whiteAbove, 0);
 
-    // Three meshes, one shadow, then two UI runs (the icon with the flat dial, then text).
+    // Three meshes, one shadow, then three UI runs: the icon, the dial, the text.
     const FrameStats& stats = backend->Stats();
-    EXPECT_EQ(stats.drawCalls, 3 + 1 + 2);
+    EXPECT_EQ(stats.drawCalls, 3 + 1 + 3);
     EXPECT_EQ(stats.shadows, 1);
     EXPECT_EQ(stats.uiQuads, 2 + 7);
+}
+
+// The light of one normal, as the lit programs compute it, in 0..255.
+glm::vec3 LitColour(glm::vec3 normal, glm::vec3 colour, const SceneLighting& lighting) {
+    const float key = glm::clamp(
+        (glm::dot(normal, -glm::normalize(lighting.keyDirection)) + 0.3f) / 1.3f, 0.0f, 1.0f);
+    const float fill = glm::max(glm::dot(normal, -glm::normalize(lighting.fillDirection)), 0.0f);
+    const glm::vec3 light =
+        lighting.ambient + lighting.keyColour * key + lighting.fillColour * fill;
+    return glm::min(colour * light, glm::vec3(1.0f)) * 255.0f;
+}
+
+// Flat faces are lit per corner and curved ones per pixel: a rounded block's flat top and a
+// sphere's crown, both facing straight up, must come out the colour the light gives.
+TEST_F(GlRenderTest, FlatAndCurvedFacesTakeTheSameLight) {
+    auto backend = GlRenderBackend::Create(nullptr, Sink());
+    ASSERT_NE(backend, nullptr) << Messages();
+    const glm::ivec2 viewport = window_->DrawableSize();
+    OrthographicCamera camera;
+    camera.halfHeight = 2.0f;
+    camera.aspect = static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
+    camera.position = {0.0f, 10.0f, 0.0f};
+    camera.rotation = glm::quatLookAt(glm::vec3(0, -1, 0), glm::vec3(0, 0, -1));
+    const MeshHandle block = backend->RegisterMesh(MakeRoundedBox());
+    const MeshHandle sphere = backend->RegisterMesh(MakeSphere(64, 48));
+    const glm::vec4 colour(0.9f, 0.6f, 0.3f, 1.0f);
+    const SceneLighting lighting;
+    backend->BeginFrame(kSky, viewport);
+    backend->SetCamera(ViewMatrix(camera), ProjectionMatrix(camera), lighting);
+    backend->DrawMesh(block, colour, glm::translate(glm::mat4(1), {-0.8f, 0.0f, 0.0f}), false);
+    backend->DrawMesh(sphere, colour, glm::translate(glm::mat4(1), {0.8f, 0.0f, 0.0f}), false);
+    backend->EndFrame();
+    const RgbaImage pixels = backend->ReadPixels();
+    EXPECT_TRUE(Messages().empty()) << Messages();
+
+    const glm::vec3 expected = LitColour({0, 1, 0}, glm::vec3(colour), lighting);
+    for (const glm::vec3 world : {glm::vec3(-0.8f, 0.5f, 0.0f), glm::vec3(0.8f, 0.5f, 0.0f)}) {
+        const glm::vec3 screen = WorldToScreen(camera, viewport, world);
+        const glm::u8vec4 pixel = pixels.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        EXPECT_NEAR(pixel.r, expected.r, 1.5f) << world.x;
+        EXPECT_NEAR(pixel.g, expected.g, 1.5f) << world.x;
+        EXPECT_NEAR(pixel.b, expected.b, 1.5f) << world.x;
+    }
 }
 
 }  // namespace

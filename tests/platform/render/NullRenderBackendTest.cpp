@@ -49,23 +49,36 @@ TEST_F(NullBackendTest, ThousandsOfBlocksCostOneDrawPerMesh) {
     EXPECT_TRUE(warnings_.empty());
 }
 
-TEST_F(NullBackendTest, UiRunsSplitWhereTheTextureChangesAndFlatQuadsJoinAnyRun) {
+TEST_F(NullBackendTest, UiRunsSplitWhereTheKindOrTheTextureChanges) {
     const TextureHandle icon = backend_.RegisterTexture(RgbaImage{1, 1, {255, 255, 255, 255}});
+    const TextureHandle badge = backend_.RegisterTexture(RgbaImage{1, 1, {255, 255, 255, 255}});
     Begin();
     const PixelRect rect{{0, 0}, {10, 10}};
     backend_.DrawUiQuad(UiQuad{rect, glm::vec4(1), {}, {}});
     backend_.DrawUiQuad(UiQuad{rect, glm::vec4(0.5f), {}, {}});
     backend_.DrawUiQuad(UiQuad{rect, glm::vec4(1), icon, {}});
+    backend_.DrawUiQuad(UiQuad{rect, glm::vec4(1), icon, {}});
+    backend_.DrawUiQuad(UiQuad{rect, glm::vec4(1), badge, {}});
     backend_.DrawText(UiText{"Level 12", rect, 20, glm::vec4(1), {}, false});
     backend_.DrawText(UiText{"OK", rect, 20, glm::vec4(1), {}, false});
     backend_.DrawUiQuad(UiQuad{rect, glm::vec4(1), {}, {}});
     backend_.EndFrame();
 
     const FrameStats& stats = backend_.Stats();
-    // The flat quads with the icon after them; both labels with the last flat quad.
-    EXPECT_EQ(stats.drawCalls, 2);
-    EXPECT_EQ(stats.uiQuads, 3 + 7 + 2 + 1);
-    EXPECT_EQ(stats.triangles, 2u * 13u);
+    // Flat, icon, badge, both labels, flat again.
+    EXPECT_EQ(stats.drawCalls, 5);
+    EXPECT_EQ(stats.uiQuads, 2 + 2 + 1 + 7 + 2 + 1);
+    EXPECT_EQ(stats.triangles, 2u * 15u);
+}
+
+TEST_F(NullBackendTest, UiThatWouldShowNothingIsNotDrawn) {
+    Begin();
+    const PixelRect rect{{0, 0}, {10, 10}};
+    backend_.DrawUiQuad(UiQuad{rect, glm::vec4(1, 1, 1, 0), {}, {}});
+    backend_.DrawText(UiText{"Hidden", rect, 20, glm::vec4(1, 1, 1, 0), {}, false});
+    backend_.DrawText(UiText{"Shown", rect, 20, glm::vec4(1, 1, 1, 0.01f), {}, false});
+    backend_.EndFrame();
+    EXPECT_EQ(backend_.Stats().uiQuads, 5);
 }
 
 TEST_F(NullBackendTest, EmptyFillsDrawNothing) {
