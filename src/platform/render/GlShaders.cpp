@@ -41,9 +41,11 @@ vec4 Lit(vec3 normal, vec4 colour) {
 }
 )";
 
+// Colours are alike at a triangle's three corners (an instance's colour, or a flat face's light),
+// so they are not interpolated: a software rasteriser then sets up fewer gradients per triangle.
 constexpr std::string_view kLitVertexMain = R"(
 out vec3 vNormal;
-out vec4 vColour;
+flat out vec4 vColour;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vNormal = WorldNormal(model);
@@ -54,7 +56,7 @@ void main() {
 
 constexpr std::string_view kLitFragmentMain = R"(
 in vec3 vNormal;
-in vec4 vColour;
+flat in vec4 vColour;
 layout(location = 0) out vec4 fragColour;
 void main() {
     fragColour = Lit(vNormal, vColour);
@@ -64,7 +66,7 @@ void main() {
 // A triangle whose corners share one normal has one colour all over: lit once per corner, it
 // shows the very colour that lighting every pixel gives.
 constexpr std::string_view kFlatLitVertexMain = R"(
-out vec4 vColour;
+flat out vec4 vColour;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vColour = Lit(WorldNormal(model), aColour);
@@ -73,7 +75,7 @@ void main() {
 )";
 
 constexpr std::string_view kFlatLitFragment = R"(
-in vec4 vColour;
+flat in vec4 vColour;
 layout(location = 0) out vec4 fragColour;
 void main() {
     fragColour = vColour;
@@ -109,6 +111,7 @@ void main() {
 }
 )";
 
+// A quad's colour and fill are alike at its corners, so they are not interpolated.
 constexpr std::string_view kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -118,8 +121,8 @@ layout(location = 4) in vec4 aFill;
 uniform vec2 uViewport;
 out vec2 vUv;
 out vec2 vLocal;
-out vec4 vColour;
-out vec4 vFill;
+flat out vec4 vColour;
+flat out vec4 vFill;
 void main() {
     vUv = aUv;
     vLocal = aLocal;
@@ -135,8 +138,8 @@ constexpr std::string_view kUiFragmentInputs = R"(
 uniform sampler2D uTexture;
 in vec2 vUv;
 in vec2 vLocal;
-in vec4 vColour;
-in vec4 vFill;
+flat in vec4 vColour;
+flat in vec4 vFill;
 layout(location = 0) out vec4 fragColour;
 )";
 
