@@ -1,8 +1,10 @@
 #include "platform/render/GlMeshPass.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine {
@@ -145,8 +147,18 @@ void GlMeshPass::Draw(const FrameBatches& batches, const glm::mat4& viewProjecti
     }
     const std::vector<const MeshBatch*> ordered = batches.OrderedMeshBatches();
     staging_.clear();
+    // Opaque instances go nearest first, so that the depth test turns away what they hide
+    // before it is shaded.
+    const glm::vec4 depthRow = glm::row(viewProjection, 2);
+    auto nearer = [&depthRow](const MeshInstance& a, const MeshInstance& b) {
+        return glm::dot(depthRow, a.model[3]) < glm::dot(depthRow, b.model[3]);
+    };
     for (const MeshBatch* batch : ordered) {
-        staging_.insert(staging_.end(), batch->instances.begin(), batch->instances.end());
+        const auto start =
+            staging_.insert(staging_.end(), batch->instances.begin(), batch->instances.end());
+        if (!batch->translucent) {
+            std::stable_sort(start, staging_.end(), nearer);
+        }
     }
     const std::size_t firstShadow = staging_.size();
     staging_.insert(staging_.end(), batches.Shadows().begin(), batches.Shadows().end());
