@@ -34,7 +34,11 @@ void UseCamera(const GlProgram& program, const glm::mat4& viewProjection,
     UseLighting(program, lighting);
 }
 
+// A triangle with a corner past the vertices is left to the per-pixel program, as it came.
 bool IsFlat(const MeshData& mesh, const std::uint32_t* corners) {
+    if (std::max({corners[0], corners[1], corners[2]}) >= mesh.vertices.size()) {
+        return false;
+    }
     const glm::vec3& normal = mesh.vertices[corners[0]].normal;
     return mesh.vertices[corners[1]].normal == normal && mesh.vertices[corners[2]].normal == normal;
 }
