@@ -57,14 +57,15 @@ int AllCores();
 void PrepareSession(Mode mode, std::optional<int> stage);
 
 // A player's hand on the keys: from the window the bot found at a segment, the frame after the
-// runner came to rest that the hand really goes at; in hold mode also how many frames after the
-// runner passed the turn point it lets go (before, when negative). Without one the bot goes
-// exactly when it chose.
+// runner came to rest that the hand really goes at; in hold mode also, from the good releases
+// after that press (none when no release brings the runner to rest where it can go on), how
+// many frames after the runner passed the turn point it lets go (before, when negative).
+// Without one the bot goes exactly when it chose.
 class Hand {
 public:
     virtual ~Hand() = default;
     virtual int PressFrame(const SegmentWindow& window) = 0;
-    virtual int ReleaseShift() = 0;
+    virtual int ReleaseShift(const std::optional<SegmentWindow::Release>& window) = 0;
 };
 
 class Bot {
@@ -104,8 +105,13 @@ private:
     // The hand's move at a segment, played: what Go returns.
     int MoveByHand(const Choice& choice);
     // Hold mode: the shifts of the release, around the moment the runner passes the turn point,
-    // that still bring it to rest alive after a press at `wait`.
+    // that still bring it to rest alive, where it can go on, after a press at `wait`.
     std::optional<SegmentWindow::Release> ReleaseWindow(int segment, int wait);
+    // Whether the runner, at rest, can go on: it landed, nothing stands on the road ahead, or
+    // three consecutive timings of the next move, tried a coarse step apart, get it through. A
+    // release that leaves it in an obstacle's way, or with less time to go than a quick reaction,
+    // strands a player even though the runner came to rest alive.
+    bool CanGoOn();
     std::optional<Choice> Search(int segment, Outcome& failure);
     Choice OpenRoad(int segment) const;
     int Ms(int frames) const;

@@ -45,7 +45,7 @@ int Bot::MoveByHand(const Choice& choice) {
     const int wait = std::max(hand_->PressFrame(choice.window), 0);
     std::optional<int> release;
     if (mode_ == Mode::Hold) {
-        const int shift = hand_->ReleaseShift();
+        const int shift = hand_->ReleaseShift(ReleaseWindow(choice.window.segment, wait));
         if (const std::optional<int> turn = FramesToTurn(wait, choice.window.segment)) {
             release = *turn + shift;
         }
@@ -71,7 +71,8 @@ std::optional<SegmentWindow::Release> Bot::ReleaseWindow(int segment, int wait) 
     for (std::size_t i = 0; i < shifts.size(); ++i) {
         trials.Start(i, [&] {
             Silence(runtime_);
-            return Go(wait, segment, *turn + shifts[i]);
+            const int code = Go(wait, segment, *turn + shifts[i]);
+            return code == kThrough && !CanGoOn() ? kDied : code;
         });
     }
     trials.Finish();

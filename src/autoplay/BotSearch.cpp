@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "autoplay/Bot.hpp"
+#include "autoplay/RoadAhead.hpp"
 #include "autoplay/Trial.hpp"
 #include "player/PlayerMovement.hpp"
 
@@ -14,6 +15,9 @@ namespace {
 
 // How far into a wide window the bot goes: 150 ms, the quickest human reaction.
 constexpr int kMarginFrames = 9;
+// Three timings a coarse step (100 ms) apart: a window of at least 250 ms, counting half a step
+// either side, more than a quick reaction.
+constexpr std::size_t kGoOnRun = 3;
 
 struct Run {
     int first = 0;
@@ -174,6 +178,20 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
                    std::nullopt},
                   wait,
                   window.deadly};
+}
+
+bool Bot::CanGoOn() {
+    const player::PlayerMovement* runner = Runner();
+    if (runner == nullptr || runner->dead) {
+        return false;
+    }
+    if (runner->Finished() || ObstaclesAhead(runtime_.engine(), *runner).empty()) {
+        return true;
+    }
+    const std::vector<int> waits =
+        Timings(0, 2 * std::max(settings_.waitStep, 1), settings_.maxWaitFrames);
+    const std::vector<int> codes = TryTimings(runner->curTurn, waits, {0, kGoOnRun});
+    return static_cast<std::size_t>(WidestRun(codes, kThrough).count) >= kGoOnRun;
 }
 
 // A segment with nothing on it: the whole span the bot would search is safe, and it goes as

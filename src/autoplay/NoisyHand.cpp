@@ -27,8 +27,12 @@ int NoisyHand::PressFrame(const SegmentWindow& window) {
     return Frames(std::max(AimMs(ask, skill_) + Error(), FloorMs(ask, skill_)));
 }
 
-int NoisyHand::ReleaseShift() {
-    return Frames(kReleaseAimMs + Error());
+int NoisyHand::ReleaseShift(const std::optional<SegmentWindow::Release>& window) {
+    std::optional<SafeWindow> safe;
+    if (window) {
+        safe = SafeWindow{static_cast<double>(window->fromMs), static_cast<double>(window->toMs)};
+    }
+    return Frames(ReleaseAimMs(safe) + Error());
 }
 
 }  // namespace autoplay

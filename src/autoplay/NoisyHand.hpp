@@ -10,15 +10,14 @@ namespace autoplay {
 
 // A hand with a player's timing error: it aims where the player model says a player aims, and
 // misses by a normal error of the skill's spread, never acting sooner than the skill's floor. In
-// hold mode it lets go where the model says a player does, just before the turn point, with the
-// same error.
+// hold mode it lets go where the model says a player does, with the same error.
 // The same seed gives the same errors.
 class NoisyHand : public Hand {
 public:
     NoisyHand(const Skill& skill, Mode mode, std::uint64_t seed, float frameMs);
 
     int PressFrame(const SegmentWindow& window) override;
-    int ReleaseShift() override;
+    int ReleaseShift(const std::optional<SegmentWindow::Release>& window) override;
 
 private:
     double Error();

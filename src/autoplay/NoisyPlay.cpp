@@ -33,7 +33,10 @@ void Count(NoisyTally& tally, int code) {
 StageResult PlayNoisyTry(engine::HeadlessRuntime& runtime, Mode mode,
                          const SearchSettings& settings, const Skill& skill, std::uint64_t seed) {
     NoisyHand hand(skill, mode, seed, runtime.FrameDelta() * 1000.0F);
-    Bot bot(runtime, mode, settings);
+    // The hand lets go by the window of good releases, measured as far as the sweep measures it.
+    SearchSettings reaching = settings;
+    reaching.releaseReachFrames = kSweepReleaseReach;
+    Bot bot(runtime, mode, reaching);
     bot.UseHand(&hand);
     return bot.PlayStage();
 }

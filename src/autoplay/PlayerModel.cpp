@@ -58,8 +58,12 @@ double PressChance(const SegmentAsk& ask, const Skill& skill) {
                    FloorMs(ask, skill));
 }
 
+double ReleaseAimMs(const std::optional<SafeWindow>& window) {
+    return window ? (window->fromMs + window->toMs) / 2.0 : kReleaseAimMs;
+}
+
 double ReleaseChance(const SafeWindow& window, const Skill& skill) {
-    return Landing(window.fromMs, window.toMs, kReleaseAimMs, skill.sigmaMs,
+    return Landing(window.fromMs, window.toMs, ReleaseAimMs(window), skill.sigmaMs,
                    -std::numeric_limits<double>::infinity());
 }
 

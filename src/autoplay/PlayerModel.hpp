@@ -49,13 +49,16 @@ double AimMs(const SegmentAsk& ask, const Skill& skill);
 // The chance that a press aimed at AimMs lands inside the window, the hand acting no sooner than
 // its floor.
 double PressChance(const SegmentAsk& ask, const Skill& skill);
-// A hold player lets go a moment before the turn point, so that the runner coasts round the
-// corner and comes to rest: half its coast from full speed (6 units/s ramped down over 0.3 s
-// coasts 0.9 units, 150 ms of running) ahead of the turn. A player can see that moment coming,
-// so the hand's floor does not hold here.
+// A hold player lets go at the best moment they know, the middle of the window of good releases,
+// where an error either way hurts least. A player can see that moment coming, so the hand's
+// floor does not hold here.
+// Without a window to go by, they let go a moment before the turn point, so that the runner
+// coasts round the corner and comes to rest: half its coast from full speed (6 units/s ramped
+// down over 0.3 s coasts 0.9 units, 150 ms of running) ahead of the turn.
 inline constexpr double kReleaseAimMs = -75.0;
+double ReleaseAimMs(const std::optional<SafeWindow>& window);
 
-// The chance that a release aimed at kReleaseAimMs lands inside the window.
+// The chance that a release aimed at ReleaseAimMs lands inside the window.
 double ReleaseChance(const SafeWindow& window, const Skill& skill);
 double SegmentChance(const SegmentAsk& ask, const Skill& skill);
 // The chance of passing every segment in one go.

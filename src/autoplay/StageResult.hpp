@@ -36,7 +36,7 @@ struct SegmentWindow {
     // False for a segment with no obstacle: its window is the whole span, not tried.
     bool searched = true;
     // Hold mode: how much sooner (negative) or later than when the runner passes the turn point
-    // the player can let go and still come to rest alive, in ms.
+    // the player can let go and still come to rest alive, where they can go on, in ms.
     struct Release {
         int fromMs = 0;
         int toMs = 0;

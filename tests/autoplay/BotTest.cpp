@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -157,6 +160,38 @@ TEST(Bot, PlaysTheSameRunEveryTimeAndItsRecordingReplaysIt) {
         replay.runtime().Run(1'000'000);
         EXPECT_EQ(replay.Dump(), dumps[1]) << autoplay::ModeName(mode);
     }
+}
+
+// A hand that goes when the bot would and lets go as late as the bot calls good.
+class LatestGoodRelease : public autoplay::Hand {
+public:
+    explicit LatestGoodRelease(float frameMs) : frameMs_(frameMs) {}
+    int PressFrame(const autoplay::SegmentWindow& window) override {
+        return Frames(window.chosenMs);
+    }
+    int ReleaseShift(const std::optional<autoplay::SegmentWindow::Release>& window) override {
+        return window ? Frames(window->toMs) : 0;
+    }
+
+private:
+    int Frames(int ms) const { return static_cast<int>(std::lround(ms / frameMs_)); }
+    float frameMs_;
+};
+
+// Every release the bot calls good brings the runner to rest where it can go on. On this stage
+// a late release can bring the runner to rest alive in an obstacle's way; letting go as late as
+// each window allows still wins it.
+TEST(Bot, EveryGoodReleaseLeavesAWayOn) {
+    autoplay::SearchSettings settings;
+    settings.parallelTrials = 4;
+    settings.releaseReachFrames = autoplay::kSweepReleaseReach;
+    const std::unique_ptr<engine::HeadlessRuntime> runtime =
+        autoplay::StartJob(Assets(testing_support::ShippedAssets()), StageJob{25, 1, Mode::Hold});
+    ASSERT_NE(runtime, nullptr);
+    LatestGoodRelease hand(runtime->FrameDelta() * 1000.0F);
+    autoplay::Bot bot(*runtime, Mode::Hold, settings);
+    bot.UseHand(&hand);
+    EXPECT_EQ(autoplay::OutcomeName(bot.PlayStage().outcome), "won");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "TestGame.hpp"
@@ -29,6 +30,8 @@ autoplay::SegmentWindow Window(int fromMs, int toMs) {
     return window;
 }
 
+const autoplay::SegmentWindow::Release kLetGoBeforeTheTurn{-500, 0};
+
 // The same seed misses by the same amounts, press after press; another seed by others.
 TEST(NoisyHand, MissesTheSameWayFromTheSameSeed) {
     const autoplay::Skill shaky = autoplay::kSkills[2];
@@ -38,11 +41,11 @@ TEST(NoisyHand, MissesTheSameWayFromTheSameSeed) {
     std::vector<int> frames[3];
     for (int i = 0; i < 20; ++i) {
         frames[0].push_back(first.PressFrame(Window(600, 1400)));
-        frames[0].push_back(first.ReleaseShift());
+        frames[0].push_back(first.ReleaseShift(kLetGoBeforeTheTurn));
         frames[1].push_back(again.PressFrame(Window(600, 1400)));
-        frames[1].push_back(again.ReleaseShift());
+        frames[1].push_back(again.ReleaseShift(kLetGoBeforeTheTurn));
         frames[2].push_back(other.PressFrame(Window(600, 1400)));
-        frames[2].push_back(other.ReleaseShift());
+        frames[2].push_back(other.ReleaseShift(kLetGoBeforeTheTurn));
     }
     EXPECT_EQ(frames[0], frames[1]);
     EXPECT_NE(frames[0], frames[2]);
@@ -67,6 +70,33 @@ TEST(NoisyHand, AimsAtTheMiddleWithTheSkillsSpread) {
     EXPECT_NEAR(mean, 60.0, 0.3);
     EXPECT_NEAR(spread, casual.sigmaMs * 60.0 / 1000.0, 0.3);
 }
+
+struct ReleaseCase {
+    const char* name;
+    std::optional<autoplay::SegmentWindow::Release> window;
+    double meanFrames;
+};
+
+class NoisyRelease : public ::testing::TestWithParam<ReleaseCase> {};
+
+// A hold is let go around the middle of its good releases, where an error either way hurts
+// least; with no window known, a moment before the turn point (75 ms = 4.5 frames).
+TEST_P(NoisyRelease, CentresOnWhereTheModelAims) {
+    autoplay::NoisyHand hand(autoplay::kSkills[2], Mode::Hold, 9, 1000.0F / 60.0F);
+    double sum = 0.0;
+    const int releases = 4000;
+    for (int i = 0; i < releases; ++i) {
+        sum += hand.ReleaseShift(GetParam().window);
+    }
+    EXPECT_NEAR(sum / releases, GetParam().meanFrames, 0.4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, NoisyRelease,
+    ::testing::Values(ReleaseCase{"BeforeTheTurn", kLetGoBeforeTheTurn, -15.0},
+                      ReleaseCase{"AfterTheTurn", autoplay::SegmentWindow::Release{0, 400}, 12.0},
+                      ReleaseCase{"NoneKnown", std::nullopt, -4.5}),
+    [](const ::testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; });
 
 class NoisyTry : public ::testing::TestWithParam<StageJob> {};
 

@@ -59,12 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
             "planned, no floor", {{SafeWindow{0.0, 120.0}, std::nullopt, true}}, kSteady, 0.9332},
         // Three narrow ones in a row: the single chance cubed.
         ModelCase{"three narrow in a row", {kNarrow, kNarrow, kNarrow}, kSteady, 0.4906},
-        // A hold that must let go no later than 25 ms after the turn, aimed 75 ms before it:
-        // Phi(100 / 40), times the narrow press.
-        ModelCase{"press and a late-bounded release",
-                  {{SafeWindow{500.0, 600.0}, SafeWindow{-525.0, 25.0}, false}},
+        // A hold let go within 50 ms of the middle of its 100 ms of good releases, -50 ms:
+        // 2 Phi(50 / 40) - 1, times the narrow press with the same odds.
+        ModelCase{"press and a narrow release",
+                  {{SafeWindow{500.0, 600.0}, SafeWindow{-100.0, 0.0}, false}},
                   kSteady,
-                  0.7838},
+                  0.6220},
+        // Good releases only well after the turn point: the player aims at their middle, not
+        // before the turn, 200 ms from either edge: 2 Phi(200 / 140) - 1.
+        ModelCase{"a release that must come late",
+                  {{std::nullopt, SafeWindow{100.0, 500.0}, false}},
+                  kShaky,
+                  0.8469},
         ModelCase{
             "a segment with nothing on it", {{std::nullopt, std::nullopt, false}}, kShaky, 1.0}),
     [](const ::testing::TestParamInfo<ModelCase>& info) {

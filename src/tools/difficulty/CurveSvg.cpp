@@ -78,6 +78,8 @@ void DrawAxes(std::string& svg, const Frame& frame, const std::string& title) {
                Number(frame.top + kPanelHeight + 16) + "\" text-anchor=\"middle\">" +
                std::to_string(level) + "</text>\n";
     }
+    svg += "<text x=\"" + Number((kLeft + kWidth - kRight) / 2) + "\" y=\"" +
+           Number(frame.top + kPanelHeight + 34) + "\" text-anchor=\"middle\">level</text>\n";
 }
 
 void DrawSeries(std::string& svg, const Frame& frame, const CurveSeries& series, int index) {

@@ -18,7 +18,7 @@ using ::testing::ElementsAre;
 // stage the bot could not win on level 4, a broken line and the summary.
 const char* const kReport =
     R"({"level":3,"stage":1,"mode":"hold","seed":31,"result":"won","segments":[)"
-    R"({"segment":0,"safeMs":[500,600],"widthMs":150,"searched":true,"releaseMs":[-500,0],)"
+    R"({"segment":0,"safeMs":[500,600],"widthMs":150,"searched":true,"releaseMs":[-100,0],)"
     R"("obstacles":["press"]},{"segment":1,"safeMs":[0,2500],"widthMs":2550,"searched":false}]})"
     "\n"
     R"({"level":3,"stage":2,"mode":"hold","seed":32,"result":"won","segments":[)"
@@ -41,7 +41,7 @@ TEST(SweepReport, ReadsTheStagesAndNamesTheLinesItLeavesOut) {
     const difficulty::StageLine& first = report.stages[0];
     ASSERT_EQ(first.segments.size(), 2U);
     ASSERT_TRUE(first.segments[0].releaseMs);
-    EXPECT_EQ(first.segments[0].releaseMs->fromMs, -500);
+    EXPECT_EQ(first.segments[0].releaseMs->fromMs, -100);
     EXPECT_FALSE(first.segments[1].searched);
     EXPECT_EQ(difficulty::ReplayCommand(first),
               "game --autoplay hold --level 3 --stage 1 --seed 31");
@@ -52,7 +52,8 @@ TEST(SweepReport, ReadsTheStagesAndNamesTheLinesItLeavesOut) {
 }
 
 // The level's chance is the product of its stages', the stages' of their segments': press
-// 2 Phi(75 / 40) - 1 each (the window widened by half a step), the release Phi(100 / 40).
+// 2 Phi(75 / 40) - 1 each (the window widened by half a step), the release too (aimed at
+// the middle of its widened window).
 TEST(DifficultyCurve, MultipliesTheStagesOfALevelAndCountsItsDeaths) {
     std::istringstream in(kReport);
     const difficulty::SweepReport report = difficulty::ReadSweepReport(in, "fairness.jsonl");
@@ -61,7 +62,7 @@ TEST(DifficultyCurve, MultipliesTheStagesOfALevelAndCountsItsDeaths) {
         difficulty::Curve(report.stages, autoplay::Mode::Hold, steady);
     ASSERT_EQ(curve.size(), 2U);
     const double press = 0.93920;
-    const double release = 0.99379;
+    const double release = 0.93920;
     EXPECT_NEAR(curve[0].passChance, press * release * press, 1e-4);
     EXPECT_NEAR(curve[0].expectedDeaths, 1.0 / (press * release * press) - 1.0, 1e-3);
     EXPECT_NEAR(curve[0].easiestStageDeaths, 1.0 / press - 1.0, 1e-4);
