@@ -32,6 +32,17 @@ std::string Obstacles(const autoplay::SegmentWindow& window) {
     return names.empty() ? "nothing" : names;
 }
 
+// The timings a segment asks for; in hold mode the release too, which is often the hard part.
+std::string Timings(const autoplay::SegmentWindow& window) {
+    std::string text =
+        "safe " + std::to_string(window.fromMs) + "-" + std::to_string(window.toMs) + " ms";
+    if (window.releaseMs) {
+        text += ", let go " + std::to_string(window.releaseMs->fromMs) + " to " +
+                std::to_string(window.releaseMs->toMs) + " ms from the turn";
+    }
+    return text;
+}
+
 double Median(std::vector<double> values) {
     if (values.empty()) {
         return 0.0;
@@ -126,9 +137,8 @@ CurveReport MakeCurveReport(const std::vector<StageLine>& stages) {
                     " | " + std::to_string(odds.level) + " | " + Fixed(spike.value, 2) + " | " +
                     Fixed(spike.neighbourMedian, 2) + " | stage " + std::to_string(hard.stage) +
                     " segment " + std::to_string(hard.segment) + ": " + Obstacles(hard.window) +
-                    ", safe " + std::to_string(hard.window.fromMs) + "-" +
-                    std::to_string(hard.window.toMs) + " ms, passed " +
-                    Fixed(100.0 * hard.chance, 1) + " % | `" + hard.replay + "` |\n";
+                    ", " + Timings(hard.window) + ", passed " + Fixed(100.0 * hard.chance, 1) +
+                    " % | `" + hard.replay + "` |\n";
                 ++spikeCount;
             }
             report.summary += std::string(autoplay::ModeName(mode)) + " " +
