@@ -5,6 +5,7 @@
 
 #include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/vector_relational.hpp>
 
 namespace engine {
 namespace {
@@ -136,10 +137,15 @@ void FrameBatches::AddUiRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvBottomLef
     if (shading == UiShading::Flat || shading == UiShading::FlatRadial) {
         texture = TextureHandle{};
     }
-    if (uiBatches_.empty() || uiBatches_.back().shading != shading ||
-        uiBatches_.back().texture != texture) {
-        uiBatches_.push_back({shading, texture, uiVertices_.size(), 0});
+    const glm::vec2 low = glm::min(min, max);
+    const glm::vec2 high = glm::max(min, max);
+    const std::size_t target = BatchToJoin(low, high, shading, texture);
+    if (target == uiBatches_.size()) {
+        uiBatches_.push_back({shading, texture, uiVertices_.size(), 0, low, high});
     }
+    UiBatch& batch = uiBatches_[target];
+    batch.boundsMin = glm::min(batch.boundsMin, low);
+    batch.boundsMax = glm::max(batch.boundsMax, high);
     const glm::vec4 fillVector = FillVector(fill);
     auto corner = [&](float u, float v) {
         return UiVertex{glm::mix(min, max, glm::vec2(u, v)),
@@ -152,8 +158,29 @@ void FrameBatches::AddUiRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvBottomLef
     const UiVertex b = corner(1, 0);
     const UiVertex c = corner(1, 1);
     const UiVertex d = corner(0, 1);
-    uiVertices_.insert(uiVertices_.end(), {a, b, c, a, c, d});
-    uiBatches_.back().vertexCount += 6;
+    const auto end =
+        uiVertices_.begin() + static_cast<std::ptrdiff_t>(batch.firstVertex + batch.vertexCount);
+    uiVertices_.insert(end, {a, b, c, a, c, d});
+    batch.vertexCount += 6;
+    for (std::size_t later = target + 1; later < uiBatches_.size(); ++later) {
+        uiBatches_[later].firstVertex += 6;
+    }
+}
+
+std::size_t FrameBatches::BatchToJoin(glm::vec2 min, glm::vec2 max, UiShading shading,
+                                      TextureHandle texture) const {
+    for (std::size_t i = uiBatches_.size(); i-- > 0;) {
+        const UiBatch& batch = uiBatches_[i];
+        if (batch.shading == shading && batch.texture == texture) {
+            return i;
+        }
+        const bool overlaps = glm::all(glm::lessThan(batch.boundsMin, max)) &&
+                              glm::all(glm::lessThan(min, batch.boundsMax));
+        if (overlaps) {
+            break;
+        }
+    }
+    return uiBatches_.size();
 }
 
 void FrameBatches::AddUiQuad(const UiQuad& quad) {

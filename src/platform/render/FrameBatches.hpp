@@ -55,6 +55,9 @@ struct UiBatch {
     TextureHandle texture;  // none for flat kinds
     std::size_t firstVertex = 0;
     std::size_t vertexCount = 0;
+    // The pixels its triangles may cover.
+    glm::vec2 boundsMin{0.0f};
+    glm::vec2 boundsMax{0.0f};
 };
 
 struct MeshInfo {
@@ -65,8 +68,9 @@ struct MeshInfo {
 
 // The CPU half of a frame, shared by every backend so that they group and count alike: meshes
 // grouped by mesh (colour travels per instance), shadow discs, and UI triangles split into
-// batches where their kind or texture changes. UI that would show nothing (fully transparent,
-// empty fills) is left out.
+// batches by kind and texture: a quad joins an earlier batch of its kind when nothing drawn
+// since overlaps it, so drawing it sooner changes no pixel. UI that would show nothing (fully
+// transparent, empty fills) is left out.
 class FrameBatches {
 public:
     explicit FrameBatches(DiagnosticSink sink);
@@ -91,6 +95,10 @@ public:
 private:
     void AddUiRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvBottomLeft, glm::vec2 uvTopRight,
                    glm::vec4 colour, const UiFill& fill, TextureHandle texture, UiShading shading);
+    // The batch a rect of this kind goes into: the last of its kind, unless something drawn
+    // after that overlaps the rect; uiBatches_.size() for a new one.
+    std::size_t BatchToJoin(glm::vec2 min, glm::vec2 max, UiShading shading,
+                            TextureHandle texture) const;
 
     DiagnosticSink sink_;
     std::vector<MeshInfo> meshes_;

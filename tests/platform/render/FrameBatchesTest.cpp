@@ -130,5 +130,52 @@ TEST(UiQuadsShowingNothing, AreLeftOut) {
     EXPECT_TRUE(batches.UiBatches().empty());
 }
 
+struct ReorderCase {
+    std::string name;
+    glm::vec2 secondFlatAt;
+    std::size_t batches;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReorderCase& reorder) {
+    return out << reorder.name;
+}
+
+class UiBatching : public testing::TestWithParam<ReorderCase> {};
+
+// A flat quad, a picture beside it, then another flat quad: the second flat quad joins the
+// first one's draw unless it overlaps the picture, which must stay under it.
+TEST_P(UiBatching, AQuadJoinsAnEarlierRunOfItsKindOnlyWhenNothingBetweenOverlapsIt) {
+    FrameBatches batches(nullptr);
+    const TextureHandle texture = batches.AddTextureSlot();
+    batches.AddUiQuad(UiQuad{PixelRect{{0, 0}, {100, 100}}, glm::vec4(1), {}, {}});
+    batches.AddUiQuad(UiQuad{PixelRect{{200, 0}, {100, 100}}, glm::vec4(1), texture, {}});
+    batches.AddUiQuad(UiQuad{PixelRect{GetParam().secondFlatAt, {100, 100}}, glm::vec4(1), {}, {}});
+
+    const std::vector<UiBatch>& drawn = batches.UiBatches();
+    ASSERT_EQ(drawn.size(), GetParam().batches);
+    std::size_t next = 0;
+    for (const UiBatch& batch : drawn) {
+        EXPECT_EQ(batch.firstVertex, next);
+        next += batch.vertexCount;
+    }
+    EXPECT_EQ(next, batches.UiVertices().size());
+    // The first flat quad is drawn first either way, and the picture before any quad over it.
+    EXPECT_EQ(batches.UiVertices().front().position, glm::vec2(0, 0));
+    EXPECT_EQ(batches.UiVertices().back().position.x,
+              drawn.size() == 2 ? 200.0f : GetParam().secondFlatAt.x);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, UiBatching,
+                         testing::Values(ReorderCase{"apart", {400, 0}, 2},
+                                         ReorderCase{"touching the picture", {300, 0}, 2},
+                                         ReorderCase{"over the picture", {250, 50}, 3}),
+                         [](const testing::TestParamInfo<ReorderCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
 }  // namespace
 }  // namespace engine
