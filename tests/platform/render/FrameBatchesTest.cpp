@@ -25,6 +25,16 @@ std::ostream& operator<<(std::ostream& out, const QuadCase& quad) {
     return out << quad.name;
 }
 
+// A case's name as a test name: letters and digits, the rest underscores.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
 class UiQuadKinds : public testing::TestWithParam<QuadCase> {};
 
 // Straight fills are cut on the CPU, so only a radial fill still needs a program that tests
@@ -110,13 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {FillMethod::Radial, 1.0f, FillOrigin::Left, false},
                              UiShading::Picture,
                              {{10, 20}, {200, 100}}}),
-    [](const testing::TestParamInfo<QuadCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        }
-        return name;
-    });
+    CaseName<QuadCase>);
 
 TEST(UiQuadsShowingNothing, AreLeftOut) {
     FrameBatches batches(nullptr);
@@ -169,13 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Placements, UiBatching,
                          testing::Values(ReorderCase{"apart", {400, 0}, 2},
                                          ReorderCase{"touching the picture", {300, 0}, 2},
                                          ReorderCase{"over the picture", {250, 50}, 3}),
-                         [](const testing::TestParamInfo<ReorderCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) {
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
-                         });
+                         CaseName<ReorderCase>);
 
 }  // namespace
 }  // namespace engine
