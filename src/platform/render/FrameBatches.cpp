@@ -203,15 +203,15 @@ void FrameBatches::AddUiQuad(const UiQuad& quad) {
     }
     const bool picture = texture.IsValid();
     const bool partial = filled && quad.fill.amount < 1.0f;
+    // Pictures keep their top row at v = 0.
+    const glm::vec2 uvBottomLeft(0.0f, 1.0f);
+    const glm::vec2 uvTopRight(1.0f, 0.0f);
     if (partial && quad.fill.method == FillMethod::Radial) {
-        // Pictures keep their top row at v = 0.
-        AddUiRect(quad.rect.position, quad.rect.Max(), {0.0f, 1.0f}, {1.0f, 0.0f}, quad.colour,
+        AddUiRect(quad.rect.position, quad.rect.Max(), uvBottomLeft, uvTopRight, quad.colour,
                   quad.fill, texture, picture ? UiShading::PictureRadial : UiShading::FlatRadial);
         return;
     }
     const LocalSpan span = partial ? StraightFillSpan(quad.fill) : LocalSpan{};
-    const glm::vec2 uvBottomLeft(0.0f, 1.0f);
-    const glm::vec2 uvTopRight(1.0f, 0.0f);
     AddUiRect(glm::mix(quad.rect.position, quad.rect.Max(), span.low),
               glm::mix(quad.rect.position, quad.rect.Max(), span.high),
               glm::mix(uvBottomLeft, uvTopRight, span.low),

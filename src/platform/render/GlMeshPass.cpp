@@ -189,10 +189,10 @@ void GlMeshPass::Draw(const FrameBatches& batches, const glm::mat4& viewProjecti
     while (opaque < ordered.size() && !ordered[opaque]->translucent) {
         ++opaque;
     }
-    // Each group's instances start where the groups before it end.
-    auto drawOpaque = [&](IndexRange GpuMesh::*part) {
-        std::size_t first = 0;
-        for (std::size_t i = 0; i < opaque; ++i) {
+    // Each group's instances start where the groups before it end; returns where the last ends.
+    auto drawGroups = [&](std::size_t from, std::size_t to, IndexRange GpuMesh::*part,
+                          std::size_t first) {
+        for (std::size_t i = from; i < to; ++i) {
             const GpuMesh& mesh = meshes_[ordered[i]->mesh.id - 1];
             DrawInstanced(mesh, mesh.*part, first, ordered[i]->instances.size());
             first += ordered[i]->instances.size();
@@ -200,9 +200,9 @@ void GlMeshPass::Draw(const FrameBatches& batches, const glm::mat4& viewProjecti
         return first;
     };
     UseCamera(*flatLit_, viewProjection, lighting);
-    drawOpaque(&GpuMesh::flat);
+    drawGroups(0, opaque, &GpuMesh::flat, 0);
     UseCamera(*lit_, viewProjection, lighting);
-    std::size_t first = drawOpaque(&GpuMesh::curved);
+    const std::size_t firstTranslucent = drawGroups(0, opaque, &GpuMesh::curved, 0);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -218,11 +218,7 @@ void GlMeshPass::Draw(const FrameBatches& batches, const glm::mat4& viewProjecti
         glDisable(GL_POLYGON_OFFSET_FILL);
         glUseProgram(lit_->Id());
     }
-    for (std::size_t i = opaque; i < ordered.size(); ++i) {
-        const GpuMesh& mesh = meshes_[ordered[i]->mesh.id - 1];
-        DrawInstanced(mesh, mesh.all, first, ordered[i]->instances.size());
-        first += ordered[i]->instances.size();
-    }
+    drawGroups(opaque, ordered.size(), &GpuMesh::all, firstTranslucent);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

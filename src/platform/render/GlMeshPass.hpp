@@ -40,8 +40,8 @@ private:
         std::size_t first = 0;
         GLsizei count = 0;
     };
-    // The index buffer holds the triangles three times over: in their own order (for blending,
-    // where order shows), then the flat ones, then the others.
+    // The index buffer holds the triangles twice over: in their own order (for blending, where
+    // order shows), then sorted into the flat ones and, after them, the others.
     struct GpuMesh {
         GLuint vertexArray = 0;
         GLuint vertexBuffer = 0;

@@ -14,9 +14,9 @@
 
 namespace engine {
 
-// The UI pass: alpha-blended triangles in pixel space over the 3D picture, in submission order,
-// one draw per run of a kind and texture, each kind by its own program. Needs a current GL
-// context for its whole life.
+// The UI pass: alpha-blended triangles in pixel space over the 3D picture, in submission order
+// wherever they overlap, one draw per batch of a kind and texture, each kind by its own program.
+// Needs a current GL context for its whole life.
 class GlUiPass {
 public:
     static std::unique_ptr<GlUiPass> Create(GlslDialect dialect, GlProgramCache& programs);
