@@ -35,18 +35,28 @@ struct SearchSettings {
     // Hold mode: also try letting go sooner and later than the bot does, up to this many frames
     // either way (none: not tried).
     int releaseReachFrames = 0;
+    // Also map which timings get through up to this many frames after coming to rest, at the
+    // first pass's step (none: not mapped). Only the first pass's span decides the bot's move.
+    int passMapFrames = 0;
 };
+
+// How soon the bot goes on an open road in swipe mode, and the narrowest window it takes without
+// waiting for a wider one: 150 ms, the quickest human reaction.
+inline constexpr int kMarginFrames = 9;
 
 // How far the sweep tries a hold's release either way: half a second, past three spreads of the
 // shakiest hand the difficulty model knows.
 inline constexpr int kSweepReleaseReach = 30;
+// How far the sweep maps a segment's timings: 6 s, the first pass's 2.5 s searched from as late
+// as a shaky player comes to rest after a long stage of drifting later than the bot.
+inline constexpr int kSweepPassMapFrames = 360;
 
 // Plays the game headless through the keys a player has: Right to swipe in swipe mode, Space
 // held in hold mode. It decides only from what a player could see (where the runner is, whether
 // it rests, runs, died or landed, which obstacles stand on the segment ahead) and from trying the
 // future: at the start of a segment with obstacles a forked scout waits on frame by frame and
 // forks a trial at every timing, which goes on at once and reports whether the runner got
-// through alive; the bot then goes at a timing well inside the widest run of good ones. A
+// through alive; the bot then goes at the middle of the widest run of good ones. A
 // segment with no obstacle on it is taken at once, as a player would. The engine is
 // deterministic, so what a trial saw is what the game then does.
 // The machine's cores, for trials or stages side by side; at least one.
@@ -83,7 +93,8 @@ public:
     void Idle(int frames);
 
 private:
-    enum TrialCode : int { kThrough = 0, kDied = 1, kStuck = 2 };
+    // kShort: through, but a hold let go so soon that the runner came to rest short of the turn.
+    enum TrialCode : int { kThrough = 0, kDied = 1, kStuck = 2, kShort = 3 };
 
     player::PlayerMovement* Runner() const;
     void Step();

@@ -69,27 +69,38 @@ std::optional<SegmentWindow::Release> Bot::ReleaseWindow(int segment, int wait) 
     TrialPool trials(codes, settings_.parallelTrials, kStuck);
     std::fflush(nullptr);
     for (std::size_t i = 0; i < shifts.size(); ++i) {
-        trials.Start(i, [&] {
+        trials.Start(i, [&]() -> int {
             Silence(runtime_);
             const int code = Go(wait, segment, *turn + shifts[i]);
-            return code == kThrough && !CanGoOn() ? kDied : code;
+            if (code != kThrough) {
+                return code;
+            }
+            const bool round = Runner()->curTurn > segment;
+            return !CanGoOn() ? kDied : round ? kThrough : kShort;
         });
     }
     trials.Finish();
-    // The run of good shifts around letting go as the runner passes the turn point.
+    // The run of good shifts around letting go as the runner passes the turn point, and the part
+    // of it down from there that takes the runner round the turn.
+    const auto good = [&](std::size_t i) { return codes[i] == kThrough || codes[i] == kShort; };
     const auto zero = static_cast<std::size_t>(reach);
-    if (codes[zero] != kThrough) {
+    if (!good(zero)) {
         return std::nullopt;
     }
     std::size_t first = zero;
     std::size_t last = zero;
-    while (first > 0 && codes[first - 1] == kThrough) {
+    std::size_t round = zero;
+    while (round > 0 && codes[round - 1] == kThrough) {
+        --round;
+    }
+    while (first > 0 && good(first - 1)) {
         --first;
     }
-    while (last + 1 < codes.size() && codes[last + 1] == kThrough) {
+    while (last + 1 < codes.size() && good(last + 1)) {
         ++last;
     }
-    return SegmentWindow::Release{Ms(shifts[first]), Ms(shifts[last])};
+    return SegmentWindow::Release{Ms(shifts[first]), Ms(shifts[last]),
+                                  Ms(shifts[std::max(round, first)])};
 }
 
 }  // namespace autoplay

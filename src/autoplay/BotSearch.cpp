@@ -1,7 +1,10 @@
 // The bot's search at a segment with obstacles: the timings it tries in forked futures, and the
 // one it chooses from the widest run of those that got through.
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "autoplay/Bot.hpp"
@@ -13,8 +16,6 @@ namespace autoplay {
 
 namespace {
 
-// How far into a wide window the bot goes: 150 ms, the quickest human reaction.
-constexpr int kMarginFrames = 9;
 // Three timings a coarse step (100 ms) apart: a window of at least 250 ms, counting half a step
 // either side, more than a quick reaction.
 constexpr std::size_t kGoOnRun = 3;
@@ -128,8 +129,22 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
     // Every other timing first: a window as narrow as one step still shows at its edges, which
     // are then tried at the full step. Only when that finds nothing is every timing tried, and
     // on past the usual wait: obstacles side by side drift in and out of step.
-    std::vector<int> waits = Timings(0, coarse, settings_.maxWaitFrames);
+    // The map, when asked for, is the first pass tried on further; only the part the first pass
+    // spans decides the move, so mapping leaves the bot's play as it was.
+    std::vector<int> waits =
+        Timings(0, coarse, std::max(settings_.maxWaitFrames, settings_.passMapFrames));
     std::vector<int> codes = TryTimings(segment, waits, {waits.size(), 1});
+    std::optional<SegmentWindow::PassMap> passMap;
+    if (settings_.passMapFrames > 0) {
+        passMap = SegmentWindow::PassMap{Ms(coarse), {}};
+        for (const int code : codes) {
+            passMap->through.push_back(code == kThrough ? '1' : '0');
+        }
+    }
+    const auto firstPass =
+        std::min(codes.size(), static_cast<std::size_t>(settings_.maxWaitFrames / coarse + 1));
+    waits.resize(firstPass);
+    codes.resize(firstPass);
     Window window = Widen(segment, waits, codes);
     bool waitedLongest = false;
     if (window.good.empty()) {
@@ -163,11 +178,13 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
             window.to = wider.to;
         }
     }
-    // A timing a trial got through with, well inside the window but no later than a quick
-    // player would go.
-    const int target = window.from + std::min((window.to - window.from) / 2, kMarginFrames);
-    const auto chosen = std::lower_bound(window.good.begin(), window.good.end(), target);
-    const int wait = chosen != window.good.end() ? *chosen : window.good.back();
+    // A timing a trial got through with at the middle of the window, where a player aims: so
+    // the bot comes to rest at each segment about when a player does, and the pass map drawn
+    // from there shows what players meet.
+    const int target = window.from + (window.to - window.from) / 2;
+    const int wait = *std::min_element(window.good.begin(), window.good.end(), [&](int a, int b) {
+        return std::abs(a - target) < std::abs(b - target);
+    });
     return Choice{{segment,
                    Ms(window.from),
                    Ms(window.to),
@@ -175,7 +192,8 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
                    Ms(wait),
                    {},
                    true,
-                   std::nullopt},
+                   std::nullopt,
+                   std::move(passMap)},
                   wait,
                   window.deadly};
 }
@@ -195,14 +213,15 @@ bool Bot::CanGoOn() {
 }
 
 // A segment with nothing on it: the whole span the bot would search is safe, and it goes as
-// soon as a quick player would.
+// soon as a quick player would; in hold mode at once, as a player who chose where the runner
+// stops has planned the next press.
 Bot::Choice Bot::OpenRoad(int segment) const {
     const int step = std::max(settings_.waitStep, 1);
     const int last = settings_.maxWaitFrames;
-    return Choice{
-        {segment, 0, Ms(last), Ms(last + step), Ms(kMarginFrames), {}, false, std::nullopt},
-        kMarginFrames,
-        std::nullopt};
+    const int wait = mode_ == Mode::Hold ? 0 : kMarginFrames;
+    return Choice{{segment, 0, Ms(last), Ms(last + step), Ms(wait), {}, false, std::nullopt, {}},
+                  wait,
+                  std::nullopt};
 }
 
 }  // namespace autoplay

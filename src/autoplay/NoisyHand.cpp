@@ -28,11 +28,13 @@ int NoisyHand::PressFrame(const SegmentWindow& window) {
 }
 
 int NoisyHand::ReleaseShift(const std::optional<SegmentWindow::Release>& window) {
-    std::optional<SafeWindow> safe;
+    SegmentAsk ask;
     if (window) {
-        safe = SafeWindow{static_cast<double>(window->fromMs), static_cast<double>(window->toMs)};
+        ask.release =
+            SafeWindow{static_cast<double>(window->fromMs), static_cast<double>(window->toMs)};
+        ask.roundFromMs = window->roundFromMs;
     }
-    return Frames(ReleaseAimMs(safe) + Error());
+    return Frames(ReleaseAimMs(ask) + Error());
 }
 
 }  // namespace autoplay

@@ -8,10 +8,6 @@ namespace autoplay {
 
 namespace {
 
-double Normal(double x) {
-    return 0.5 * std::erfc(-x / std::sqrt(2.0));
-}
-
 // The chance that a normal timing around `aim` lands in [from, to], every timing before `floor`
 // pushed to the floor.
 double Landing(double from, double to, double aim, double sigma, double floor) {
@@ -19,13 +15,17 @@ double Landing(double from, double to, double aim, double sigma, double floor) {
         return 0.0;
     }
     const auto below = [&](double edge) {
-        return sigma > 0.0 ? Normal((edge - aim) / sigma) : (aim <= edge ? 1.0 : 0.0);
+        return sigma > 0.0 ? StandardNormalBelow((edge - aim) / sigma) : (aim <= edge ? 1.0 : 0.0);
     };
     const double early = from <= floor ? 0.0 : below(from);
     return std::clamp(below(to) - early, 0.0, 1.0);
 }
 
 }  // namespace
+
+double StandardNormalBelow(double x) {
+    return 0.5 * std::erfc(-x / std::sqrt(2.0));
+}
 
 SegmentAsk AskOf(const SegmentWindow& window, Mode mode) {
     SegmentAsk ask;
@@ -37,6 +37,9 @@ SegmentAsk AskOf(const SegmentWindow& window, Mode mode) {
     if (window.releaseMs) {
         ask.release =
             SafeWindow{window.releaseMs->fromMs - halfStep, window.releaseMs->toMs + halfStep};
+        if (window.releaseMs->roundFromMs) {
+            ask.roundFromMs = *window.releaseMs->roundFromMs - halfStep;
+        }
     }
     return ask;
 }
@@ -58,18 +61,26 @@ double PressChance(const SegmentAsk& ask, const Skill& skill) {
                    FloorMs(ask, skill));
 }
 
-double ReleaseAimMs(const std::optional<SafeWindow>& window) {
-    return window ? (window->fromMs + window->toMs) / 2.0 : kReleaseAimMs;
+double ReleaseAimMs(const SegmentAsk& ask) {
+    if (!ask.release) {
+        return kReleaseAimMs;
+    }
+    const double from = std::clamp(ask.roundFromMs.value_or(ask.release->fromMs),
+                                   ask.release->fromMs, ask.release->toMs);
+    return (from + ask.release->toMs) / 2.0;
 }
 
-double ReleaseChance(const SafeWindow& window, const Skill& skill) {
-    return Landing(window.fromMs, window.toMs, ReleaseAimMs(window), skill.sigmaMs,
+double ReleaseChance(const SegmentAsk& ask, const Skill& skill) {
+    if (!ask.release) {
+        return 1.0;
+    }
+    return Landing(ask.release->fromMs, ask.release->toMs, ReleaseAimMs(ask), skill.sigmaMs,
                    -std::numeric_limits<double>::infinity());
 }
 
 double SegmentChance(const SegmentAsk& ask, const Skill& skill) {
     const double press = PressChance(ask, skill);
-    const double release = ask.release ? ReleaseChance(*ask.release, skill) : 1.0;
+    const double release = ReleaseChance(ask, skill);
     return press * release;
 }
 

@@ -34,7 +34,12 @@ struct SegmentAsk {
     // In hold mode the player chose where the runner stops by letting go, so the next press is
     // planned, not a reaction to the stop: the hand's floor does not hold.
     bool planned = false;
+    // The soonest good release that takes the runner round the turn, when known.
+    std::optional<double> roundFromMs = std::nullopt;
 };
+
+// The chance that a standard normal error falls below `x`.
+double StandardNormalBelow(double x);
 
 // The sweep's window of a segment as a player meets it: each timing the bot tried stands for
 // half a sampling step either side of it.
@@ -49,17 +54,18 @@ double AimMs(const SegmentAsk& ask, const Skill& skill);
 // The chance that a press aimed at AimMs lands inside the window, the hand acting no sooner than
 // its floor.
 double PressChance(const SegmentAsk& ask, const Skill& skill);
-// A hold player lets go at the best moment they know, the middle of the window of good releases,
-// where an error either way hurts least. A player can see that moment coming, so the hand's
-// floor does not hold here.
+// A hold player lets go at the best moment they know, the middle of the good releases that take
+// the runner round the turn, where an error either way hurts least: sooner ones are safe but
+// leave the runner short of the turn with the segment still to go. A player can see that moment
+// coming, so the hand's floor does not hold here.
 // Without a window to go by, they let go a moment before the turn point, so that the runner
 // coasts round the corner and comes to rest: half its coast from full speed (6 units/s ramped
 // down over 0.3 s coasts 0.9 units, 150 ms of running) ahead of the turn.
 inline constexpr double kReleaseAimMs = -75.0;
-double ReleaseAimMs(const std::optional<SafeWindow>& window);
+double ReleaseAimMs(const SegmentAsk& ask);
 
-// The chance that a release aimed at ReleaseAimMs lands inside the window.
-double ReleaseChance(const SafeWindow& window, const Skill& skill);
+// The chance that a release aimed at ReleaseAimMs lands inside the window of good releases.
+double ReleaseChance(const SegmentAsk& ask, const Skill& skill);
 double SegmentChance(const SegmentAsk& ask, const Skill& skill);
 // The chance of passing every segment in one go.
 double RunChance(const std::vector<SegmentAsk>& segments, const Skill& skill);

@@ -39,6 +39,12 @@ void to_json(nlohmann::json& out, const SegmentWindow& window) {
            {"obstacles", window.obstacles}, {"searched", window.searched}};
     if (window.releaseMs) {
         out["releaseMs"] = {window.releaseMs->fromMs, window.releaseMs->toMs};
+        if (window.releaseMs->roundFromMs) {
+            out["roundFromMs"] = *window.releaseMs->roundFromMs;
+        }
+    }
+    if (window.passMap) {
+        out["passMap"] = {{"stepMs", window.passMap->stepMs}, {"through", window.passMap->through}};
     }
 }
 

@@ -40,8 +40,19 @@ struct SegmentWindow {
     struct Release {
         int fromMs = 0;
         int toMs = 0;
+        // The soonest good release that takes the runner round the turn: the ones before it
+        // bring it to rest short of the turn point, alive, with the segment still to go.
+        std::optional<int> roundFromMs = std::nullopt;
     };
     std::optional<Release> releaseMs;
+    // The sweep only: whether going on at each step of `stepMs` from the runner's rest, on past
+    // the window, gets it through ('1') or not ('0'). A player who comes to rest later than the
+    // bot meets the obstacles further on in their motion, and this is what they meet.
+    struct PassMap {
+        int stepMs = 0;
+        std::string through;
+    };
+    std::optional<PassMap> passMap;
 };
 
 struct StageResult {

@@ -77,6 +77,36 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(info.param.stage) + std::string(autoplay::ModeName(info.param.mode));
     });
 
+// Mapping a segment tries its timings on past the search, and changes nothing the bot does: the
+// same windows, the same moves, and the map agrees with every window the search found.
+TEST(Bot, MapsPastItsSearchAndPlaysAsItDidWithoutTheMap) {
+    const StageJob job{12, 3, Mode::Swipe};
+    autoplay::SearchSettings mapping = QuickSearch();
+    mapping.passMapFrames = 2 * mapping.maxWaitFrames;
+    const engine::RuntimeConfig config = Assets(testing_support::ShippedAssets());
+    const autoplay::StageResult plain = autoplay::PlayJob(config, job, QuickSearch());
+    const autoplay::StageResult mapped = autoplay::PlayJob(config, job, mapping);
+    EXPECT_EQ(mapped.frames, plain.frames);
+    ASSERT_EQ(mapped.windows.size(), plain.windows.size());
+    for (std::size_t i = 0; i < mapped.windows.size(); ++i) {
+        const autoplay::SegmentWindow& window = mapped.windows[i];
+        EXPECT_EQ(window.chosenMs, plain.windows[i].chosenMs) << "segment " << window.segment;
+        EXPECT_FALSE(plain.windows[i].passMap);
+        if (!window.searched) {
+            EXPECT_FALSE(window.passMap);
+            continue;
+        }
+        ASSERT_TRUE(window.passMap) << "segment " << window.segment;
+        const int step = window.passMap->stepMs;
+        EXPECT_EQ(window.passMap->through.size(), 21U);
+        for (int ms = (window.fromMs + step - 1) / step * step; ms <= window.toMs && ms / step < 21;
+             ms += step) {
+            EXPECT_EQ(window.passMap->through[static_cast<std::size_t>(ms / step)], '1')
+                << "segment " << window.segment << " at " << ms << " ms";
+        }
+    }
+}
+
 // A wall across the road that never opens: every obstacle of the level is one. The bot says the
 // stage has no way through instead of pretending to win it.
 TEST(Bot, ReportsAStageWithAWallThatNeverOpensAsNoWayThrough) {
@@ -173,8 +203,10 @@ public:
         return window ? Frames(window->toMs) : 0;
     }
 
-private:
+protected:
     int Frames(int ms) const { return static_cast<int>(std::lround(ms / frameMs_)); }
+
+private:
     float frameMs_;
 };
 
@@ -192,6 +224,32 @@ TEST(Bot, EveryGoodReleaseLeavesAWayOn) {
     autoplay::Bot bot(*runtime, Mode::Hold, settings);
     bot.UseHand(&hand);
     EXPECT_EQ(autoplay::OutcomeName(bot.PlayStage().outcome), "won");
+}
+
+// Letting go as soon as the bot says the runner still gets round the turn: alive, and every
+// segment done in one move, none of them stopping short.
+TEST(Bot, TheSoonestReleaseRoundTheTurnGetsRound) {
+    class SoonestRoundRelease : public LatestGoodRelease {
+    public:
+        using LatestGoodRelease::LatestGoodRelease;
+        int ReleaseShift(const std::optional<autoplay::SegmentWindow::Release>& window) override {
+            return window && window->roundFromMs ? Frames(*window->roundFromMs) : 0;
+        }
+    };
+    autoplay::SearchSettings settings;
+    settings.parallelTrials = 4;
+    settings.releaseReachFrames = autoplay::kSweepReleaseReach;
+    const std::unique_ptr<engine::HeadlessRuntime> runtime =
+        autoplay::StartJob(Assets(testing_support::ShippedAssets()), StageJob{25, 1, Mode::Hold});
+    ASSERT_NE(runtime, nullptr);
+    SoonestRoundRelease hand(runtime->FrameDelta() * 1000.0F);
+    autoplay::Bot bot(*runtime, Mode::Hold, settings);
+    bot.UseHand(&hand);
+    const autoplay::StageResult result = bot.PlayStage();
+    EXPECT_EQ(autoplay::OutcomeName(result.outcome), "won");
+    for (std::size_t i = 1; i < result.windows.size(); ++i) {
+        EXPECT_GT(result.windows[i].segment, result.windows[i - 1].segment);
+    }
 }
 
 }  // namespace

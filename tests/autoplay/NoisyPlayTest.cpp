@@ -79,8 +79,9 @@ struct ReleaseCase {
 
 class NoisyRelease : public ::testing::TestWithParam<ReleaseCase> {};
 
-// A hold is let go around the middle of its good releases, where an error either way hurts
-// least; with no window known, a moment before the turn point (75 ms = 4.5 frames).
+// A hold is let go around the middle of its good releases that take the runner round the turn,
+// where an error either way hurts least; with no window known, a moment before the turn point
+// (75 ms = 4.5 frames).
 TEST_P(NoisyRelease, CentresOnWhereTheModelAims) {
     autoplay::NoisyHand hand(autoplay::kSkills[2], Mode::Hold, 9, 1000.0F / 60.0F);
     double sum = 0.0;
@@ -95,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, NoisyRelease,
     ::testing::Values(ReleaseCase{"BeforeTheTurn", kLetGoBeforeTheTurn, -15.0},
                       ReleaseCase{"AfterTheTurn", autoplay::SegmentWindow::Release{0, 400}, 12.0},
+                      // From -500 ms the runner stops short of the turn; from -200 it gets round.
+                      ReleaseCase{"RoundTheTurn", autoplay::SegmentWindow::Release{-500, 0, -200},
+                                  -6.0},
                       ReleaseCase{"NoneKnown", std::nullopt, -4.5}),
     [](const ::testing::TestParamInfo<ReleaseCase>& info) { return info.param.name; });
 

@@ -141,8 +141,14 @@ CurveReport MakeCurveReport(const std::vector<StageLine>& stages) {
                     " % | `" + hard.replay + "` |\n";
                 ++spikeCount;
             }
+            const double unmapped = std::accumulate(curve.begin(), curve.end(), 0.0,
+                                                    [](double sum, const LevelOdds& odds) {
+                                                        return sum + odds.unmapped;
+                                                    }) /
+                                    static_cast<double>(curve.size());
             report.summary += std::string(autoplay::ModeName(mode)) + " " +
-                              std::string(skill.name) + ":" + BandLine(curve) + "\n";
+                              std::string(skill.name) + ":" + BandLine(curve) + ", " +
+                              Fixed(100.0 * unmapped, 1) + " % of arrivals off the pass map\n";
             panel.series.push_back(std::move(series));
         }
         panels.push_back(std::move(panel));

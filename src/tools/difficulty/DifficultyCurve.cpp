@@ -6,15 +6,16 @@
 
 namespace difficulty {
 
-double StageChance(const StageLine& stage, const autoplay::Skill& skill) {
+autoplay::RunOdds StageOdds(const StageLine& stage, const autoplay::Skill& skill) {
+    autoplay::RunOdds odds = autoplay::RunOddsOf(stage.segments, stage.mode, skill);
     if (!stage.Won()) {
-        return 0.0;
+        odds.pass = 0.0;
     }
-    double chance = 1.0;
-    for (const autoplay::SegmentWindow& window : stage.segments) {
-        chance *= autoplay::SegmentChance(autoplay::AskOf(window, stage.mode), skill);
-    }
-    return chance;
+    return odds;
+}
+
+double StageChance(const StageLine& stage, const autoplay::Skill& skill) {
+    return StageOdds(stage, skill).pass;
 }
 
 std::vector<LevelOdds> Curve(const std::vector<StageLine>& stages, autoplay::Mode mode,
@@ -31,16 +32,18 @@ std::vector<LevelOdds> Curve(const std::vector<StageLine>& stages, autoplay::Mod
         odds.level = level;
         odds.easiestStageDeaths = std::numeric_limits<double>::infinity();
         for (const StageLine* stage : levelStages) {
-            const double chance = StageChance(*stage, skill);
+            const autoplay::RunOdds stageOdds = StageOdds(*stage, skill);
+            const double chance = stageOdds.pass;
             odds.passChance *= chance;
             odds.easiestStageDeaths =
                 std::min(odds.easiestStageDeaths, autoplay::ExpectedDeaths(chance));
             odds.hardestStageDeaths =
                 std::max(odds.hardestStageDeaths, autoplay::ExpectedDeaths(chance));
             odds.stagesNotWon += stage->Won() ? 0 : 1;
-            for (const autoplay::SegmentWindow& window : stage->segments) {
-                const double segment =
-                    autoplay::SegmentChance(autoplay::AskOf(window, stage->mode), skill);
+            odds.unmapped += stageOdds.unmapped / static_cast<double>(levelStages.size());
+            for (std::size_t i = 0; i < stage->segments.size(); ++i) {
+                const autoplay::SegmentWindow& window = stage->segments[i];
+                const double segment = stageOdds.segments[i];
                 if (segment < odds.hardest.chance) {
                     odds.hardest = {stage->stage, window.segment, segment, window,
                                     ReplayCommand(*stage)};

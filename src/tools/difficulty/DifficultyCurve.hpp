@@ -5,6 +5,7 @@
 
 #include "SweepReport.hpp"
 #include "autoplay/PlayerModel.hpp"
+#include "autoplay/RunOdds.hpp"
 
 namespace difficulty {
 
@@ -26,6 +27,8 @@ struct LevelOdds {
     double easiestStageDeaths = 0.0;
     double hardestStageDeaths = 0.0;
     int stagesNotWon = 0;  // stages the bot found no way through: no player passes them
+    // Over its stages, the mean share of arrivals met as the bot met them, off the pass map.
+    double unmapped = 0.0;
     HardSegment hardest;
 };
 
@@ -33,6 +36,8 @@ struct LevelOdds {
 std::vector<LevelOdds> Curve(const std::vector<StageLine>& stages, autoplay::Mode mode,
                              const autoplay::Skill& skill);
 
+// The model's odds on one stage of the report: none to pass a stage the bot did not win.
+autoplay::RunOdds StageOdds(const StageLine& stage, const autoplay::Skill& skill);
 // The model's chance to pass one stage of the report without a death.
 double StageChance(const StageLine& stage, const autoplay::Skill& skill);
 

@@ -28,6 +28,16 @@ bool MsPair(const json& pair) {
            pair[1] >= -kLongestMs && pair[1] <= kLongestMs;
 }
 
+bool PassMap(const json& map) {
+    if (!map.is_object() || !map.contains("stepMs") || !map.contains("through")) {
+        return false;
+    }
+    const json& step = map["stepMs"];
+    const json& through = map["through"];
+    return step.is_number_integer() && step > 0 && step <= kLongestMs && through.is_string() &&
+           through.get_ref<const std::string&>().find_first_not_of("01") == std::string::npos;
+}
+
 // Why a stage's line cannot be used, or nothing.
 std::optional<std::string> Fault(const json& line) {
     for (const char* key : {"level", "stage", "seed"}) {
@@ -62,6 +72,9 @@ std::optional<std::string> Fault(const json& line) {
             (!MsPair(segment["releaseMs"]) || segment["releaseMs"][0] > segment["releaseMs"][1])) {
             return where + "\"releaseMs\" is not a window of timings in ms";
         }
+        if (segment.contains("passMap") && !PassMap(segment["passMap"])) {
+            return where + "\"passMap\" is not a step in ms and a text of 0s and 1s";
+        }
     }
     return std::nullopt;
 }
@@ -84,6 +97,14 @@ StageLine StageOf(const json& line) {
         if (segment.contains("releaseMs")) {
             window.releaseMs = autoplay::SegmentWindow::Release{segment["releaseMs"][0].get<int>(),
                                                                 segment["releaseMs"][1].get<int>()};
+            if (segment.contains("roundFromMs")) {
+                window.releaseMs->roundFromMs = SmallInt(segment, "roundFromMs", 0);
+            }
+        }
+        if (segment.contains("passMap")) {
+            window.passMap =
+                autoplay::SegmentWindow::PassMap{segment["passMap"]["stepMs"].get<int>(),
+                                                 segment["passMap"]["through"].get<std::string>()};
         }
         if (segment.contains("obstacles") && segment["obstacles"].is_array()) {
             for (const json& obstacle : segment["obstacles"]) {

@@ -15,7 +15,8 @@ namespace {
 using ::testing::ElementsAre;
 
 // Two stages of level 3 as the sweep writes them (hold mode, one with a release window), a
-// stage the bot could not win on level 4, a broken line and the summary.
+// stage the bot could not win on level 4, broken lines, a swipe stage with a pass map and the
+// summary.
 const char* const kReport =
     R"({"level":3,"stage":1,"mode":"hold","seed":31,"result":"won","segments":[)"
     R"({"segment":0,"safeMs":[500,600],"widthMs":150,"searched":true,"releaseMs":[-100,0],)"
@@ -31,13 +32,19 @@ const char* const kReport =
     "\n"
     R"({"level":5,"stage":2,"mode":"walk","seed":52,"result":"won","segments":[]})"
     "\n"
+    R"({"level":6,"stage":1,"mode":"swipe","seed":61,"result":"won","segments":[)"
+    R"({"segment":0,"safeMs":[100,200],"widthMs":150,"passMap":{"stepMs":100,"through":"0110"}}]})"
+    "\n"
+    R"({"level":6,"stage":2,"mode":"swipe","seed":62,"result":"won","segments":[)"
+    R"({"segment":0,"safeMs":[100,200],"widthMs":150,"passMap":{"stepMs":100,"through":"01?"}}]})"
+    "\n"
     R"({"summary":true,"won":{"hold":[2,3]}})"
     "\n";
 
 TEST(SweepReport, ReadsTheStagesAndNamesTheLinesItLeavesOut) {
     std::istringstream in(kReport);
     const difficulty::SweepReport report = difficulty::ReadSweepReport(in, "fairness.jsonl");
-    ASSERT_EQ(report.stages.size(), 3U);
+    ASSERT_EQ(report.stages.size(), 4U);
     const difficulty::StageLine& first = report.stages[0];
     ASSERT_EQ(first.segments.size(), 2U);
     ASSERT_TRUE(first.segments[0].releaseMs);
@@ -48,7 +55,12 @@ TEST(SweepReport, ReadsTheStagesAndNamesTheLinesItLeavesOut) {
     EXPECT_THAT(report.faults,
                 ElementsAre("fairness.jsonl: line 4: segment 0: \"safeMs\" is not a window of "
                             "timings in ms",
-                            "fairness.jsonl: line 5: \"mode\" is neither \"swipe\" nor \"hold\""));
+                            "fairness.jsonl: line 5: \"mode\" is neither \"swipe\" nor \"hold\"",
+                            "fairness.jsonl: line 7: segment 0: \"passMap\" is not a step in ms "
+                            "and a text of 0s and 1s"));
+    ASSERT_TRUE(report.stages[3].segments[0].passMap);
+    EXPECT_EQ(report.stages[3].segments[0].passMap->stepMs, 100);
+    EXPECT_EQ(report.stages[3].segments[0].passMap->through, "0110");
 }
 
 // The level's chance is the product of its stages', the stages' of their segments': press
@@ -71,7 +83,7 @@ TEST(DifficultyCurve, MultipliesTheStagesOfALevelAndCountsItsDeaths) {
     EXPECT_EQ(curve[1].level, 4);
     EXPECT_EQ(curve[1].stagesNotWon, 1);
     EXPECT_EQ(curve[1].expectedDeaths, std::numeric_limits<double>::infinity());
-    EXPECT_TRUE(difficulty::Curve(report.stages, autoplay::Mode::Swipe, steady).empty());
+    EXPECT_EQ(difficulty::Curve(report.stages, autoplay::Mode::Swipe, steady).size(), 1U);
 }
 
 // 200 tries of a stage the model passes half the time: 0.035 is one standard error.

@@ -1,0 +1,242 @@
+#include "autoplay/RunOdds.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <optional>
+
+#include "autoplay/Bot.hpp"
+
+namespace autoplay {
+
+namespace {
+
+// The game steps at 60 frames a second, and a hand acts on a frame.
+constexpr double kFrameMs = 1000.0 / 60.0;
+// Arrivals up to 20 s either side of the bot's are told apart; any further count as that far.
+constexpr int kDriftFrames = 1200;
+// Arrivals less likely than this are let go.
+constexpr double kNegligible = 1e-12;
+constexpr double kForever = std::numeric_limits<double>::infinity();
+
+// The bot's search as a player who comes to rest meets it: a first pass of 2.5 s, each timing
+// standing for half a full step either side. A window narrower than a quick reaction sends it
+// on to the first later run of three coarse timings, 250 ms wide as the player sees it.
+const SearchSettings kSearch{};
+const double kHalfStepMs = kSearch.waitStep * kFrameMs / 2.0;
+const double kFirstPassMs = kSearch.maxWaitFrames * kFrameMs;
+const double kQuickMs = kMarginFrames * kFrameMs;
+const double kLaterRunMs = 5.0 * kSearch.waitStep * kFrameMs;
+// A player who comes to rest sooner than the bot is still read off the map, what came before
+// the bot's rest counted as no way through, up to half a second sooner.
+constexpr double kSoonestMappedMs = -500.0;
+
+struct Span {
+    double from = 0.0;
+    double to = 0.0;
+    double Width() const { return to - from; }
+};
+
+const std::vector<Span> kAnytime{{-kForever, kForever}};
+
+// Where going on at a segment gets the runner through, in ms after the bot came to rest there.
+struct Passes {
+    std::vector<Span> through;  // ascending and apart
+    double mappedToMs = 0.0;    // how far the pass map reaches; 0 without one
+    Span botWindow;             // the run the bot chose from
+};
+
+Passes PassesOf(const SegmentWindow& window, const SafeWindow& press) {
+    Passes passes;
+    passes.botWindow = {press.fromMs, press.toMs};
+    std::vector<Span> spans{passes.botWindow};
+    if (window.passMap && window.passMap->stepMs > 0 && !window.passMap->through.empty()) {
+        const double step = window.passMap->stepMs;
+        const std::string& through = window.passMap->through;
+        for (std::size_t i = 0; i < through.size(); ++i) {
+            if (through[i] == '1') {
+                const double at = static_cast<double>(i) * step;
+                spans.push_back({at - step / 2.0, at + step / 2.0});
+            }
+        }
+        passes.mappedToMs = (static_cast<double>(through.size()) - 0.5) * step;
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.from < b.from; });
+    for (const Span& span : spans) {
+        if (!passes.through.empty() && span.from <= passes.through.back().to) {
+            passes.through.back().to = std::max(passes.through.back().to, span.to);
+        } else {
+            passes.through.push_back(span);
+        }
+    }
+    return passes;
+}
+
+// The window a player who came to rest `restMs` after the bot aims into, as the bot's search
+// finds it from there; none when there is no way on.
+std::optional<Span> Aimed(const Passes& passes, double restMs) {
+    const Span firstPass{restMs - kHalfStepMs, restMs + kFirstPassMs + kHalfStepMs};
+    std::optional<Span> best;
+    for (const Span& span : passes.through) {
+        const Span seen{std::max(span.from, firstPass.from), std::min(span.to, firstPass.to)};
+        if (seen.Width() > 0.0 && (!best || seen.Width() > best->Width())) {
+            best = seen;
+        }
+    }
+    if (best && best->Width() >= kQuickMs) {
+        return best;
+    }
+    const double searchFrom = best ? firstPass.to : firstPass.from;
+    for (const Span& span : passes.through) {
+        const double from = std::max(span.from, searchFrom);
+        if (span.to - from >= kLaterRunMs) {
+            return Span{from, from + kLaterRunMs};
+        }
+    }
+    return best;
+}
+
+// A move of the hand: aimed at `aimMs` on its own clock with the skill's spread, never sooner
+// than `floorMs`, and landing on the nearest frame.
+struct Move {
+    double aimMs = 0.0;
+    double floorMs = -kForever;
+    double sigmaMs = 0.0;
+
+    // The chance that the move comes sooner than `ms`.
+    double Before(double ms) const {
+        if (ms <= floorMs) {
+            return 0.0;
+        }
+        if (sigmaMs <= 0.0) {
+            return aimMs < ms ? 1.0 : 0.0;
+        }
+        return StandardNormalBelow((ms - aimMs) / sigmaMs);
+    }
+};
+
+// Hands each frame the move can land on, from the first, the chance that it lands there and
+// inside one of `through` (ms on the move's clock, ascending and apart).
+template <typename OnFrame>
+void Spread(const Move& move, const std::vector<Span>& through, double shiftMs, OnFrame onFrame) {
+    const double spread = 8.0 * move.sigmaMs;
+    const double earliest = std::max(move.aimMs - spread, move.floorMs);
+    const auto first = static_cast<int>(std::lround(earliest / kFrameMs));
+    const auto last = static_cast<int>(std::lround((move.aimMs + spread) / kFrameMs));
+    std::size_t span = 0;
+    for (int frame = first; frame <= last; ++frame) {
+        const double binFrom = (frame - 0.5) * kFrameMs;
+        const double binTo = (frame + 0.5) * kFrameMs;
+        while (span < through.size() && through[span].to - shiftMs <= binFrom) {
+            ++span;
+        }
+        double chance = 0.0;
+        for (std::size_t i = span; i < through.size() && through[i].from - shiftMs < binTo; ++i) {
+            const double from = std::max(through[i].from - shiftMs, binFrom);
+            const double to = std::min(through[i].to - shiftMs, binTo);
+            chance += move.Before(to) - move.Before(from);
+        }
+        if (chance > 0.0) {
+            onFrame(frame, chance);
+        }
+    }
+}
+
+// How likely the player comes to rest at a segment each number of frames later than the bot.
+class Arrivals {
+public:
+    void Add(int lateFrames, double chance) {
+        chance_[static_cast<std::size_t>(std::clamp(lateFrames, -kDriftFrames, kDriftFrames) +
+                                         kDriftFrames)] += chance;
+    }
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+        for (std::size_t i = 0; i < chance_.size(); ++i) {
+            if (chance_[i] > kNegligible) {
+                visit(static_cast<int>(i) - kDriftFrames, chance_[i]);
+            }
+        }
+    }
+    double Total() const {
+        double total = 0.0;
+        ForEach([&](int, double chance) { total += chance; });
+        return total;
+    }
+
+private:
+    std::vector<double> chance_ = std::vector<double>(2 * kDriftFrames + 1, 0.0);
+};
+
+// Shifts every arrival by the frames a hold's release lands on after the bot's, which lets go as
+// the runner passes the turn point (a later release brings the runner to rest later), keeping
+// those that let go inside the window of good releases.
+Arrivals Release(const Arrivals& pressed, const SegmentAsk& ask, const Skill& skill) {
+    const Move release{ReleaseAimMs(ask), -kForever, skill.sigmaMs};
+    std::vector<Span> good = kAnytime;
+    if (ask.release) {
+        good = {{ask.release->fromMs, ask.release->toMs}};
+    }
+    std::vector<std::pair<int, double>> shifts;
+    Spread(release, good, 0.0,
+           [&](int frame, double chance) { shifts.emplace_back(frame, chance); });
+    Arrivals released;
+    pressed.ForEach([&](int late, double chance) {
+        for (const auto& [shift, kept] : shifts) {
+            released.Add(late + shift, chance * kept);
+        }
+    });
+    return released;
+}
+
+}  // namespace
+
+RunOdds RunOddsOf(const std::vector<SegmentWindow>& windows, Mode mode, const Skill& skill) {
+    RunOdds odds;
+    Arrivals arrivals;
+    arrivals.Add(0, 1.0);
+    double metObstacles = 0.0;
+    double metUnmapped = 0.0;
+    for (const SegmentWindow& window : windows) {
+        const SegmentAsk ask = AskOf(window, mode);
+        const double floorMs = FloorMs(ask, skill);
+        const auto botFrames = static_cast<int>(std::lround(window.chosenMs / kFrameMs));
+        const std::optional<Passes> passes =
+            ask.press ? std::optional<Passes>(PassesOf(window, *ask.press)) : std::nullopt;
+        Arrivals pressed;
+        arrivals.ForEach([&](int late, double chance) {
+            const auto onFrame = [&](int frame, double kept) {
+                pressed.Add(late + frame - botFrames, chance * kept);
+            };
+            if (!passes) {
+                Spread({AimMs(ask, skill), floorMs, skill.sigmaMs}, kAnytime, 0.0, onFrame);
+                return;
+            }
+            metObstacles += chance;
+            const double restMs = late * kFrameMs;
+            if (restMs < kSoonestMappedMs ||
+                restMs + kFirstPassMs + kHalfStepMs > passes->mappedToMs) {
+                metUnmapped += chance;
+                const std::vector<Span> botWindow{passes->botWindow};
+                Spread({AimMs(ask, skill), floorMs, skill.sigmaMs}, botWindow, 0.0, onFrame);
+                return;
+            }
+            const std::optional<Span> aimed = Aimed(*passes, restMs);
+            if (!aimed) {
+                return;  // no way on from this moment
+            }
+            const double aimMs = std::max((aimed->from + aimed->to) / 2.0 - restMs, floorMs);
+            Spread({aimMs, floorMs, skill.sigmaMs}, passes->through, restMs, onFrame);
+        });
+        Arrivals next = mode == Mode::Hold ? Release(pressed, ask, skill) : pressed;
+        const double before = arrivals.Total();
+        odds.segments.push_back(before > 0.0 ? next.Total() / before : 0.0);
+        arrivals = std::move(next);
+    }
+    odds.pass = arrivals.Total();
+    odds.unmapped = metObstacles > 0.0 ? metUnmapped / metObstacles : 0.0;
+    return odds;
+}
+
+}  // namespace autoplay

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "autoplay/PlayerModel.hpp"
+#include "autoplay/RunOdds.hpp"
+
+namespace {
+
+using autoplay::Mode;
+using autoplay::SegmentWindow;
+using autoplay::Skill;
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+const Skill kSteady{"steady", 40.0, 150.0};
+const Skill kShaky{"shaky", 140.0, 150.0};
+
+SegmentWindow Open() {
+    SegmentWindow window;
+    window.toMs = 2500;
+    window.widthMs = 2550;
+    window.chosenMs = 150;
+    window.searched = false;
+    return window;
+}
+
+// A searched segment the bot chose the middle of, with a pass map when `through` is given
+// ('1' at every 100 ms the runner gets through).
+SegmentWindow Searched(int fromMs, int toMs, const std::string& through = "") {
+    SegmentWindow window;
+    window.fromMs = fromMs;
+    window.toMs = toMs;
+    window.widthMs = toMs - fromMs + 50;
+    window.chosenMs = (fromMs + toMs) / 2;
+    if (!through.empty()) {
+        window.passMap = SegmentWindow::PassMap{100, through};
+    }
+    return window;
+}
+
+std::string Through(int goodSamples, int badSamples) {
+    return std::string(static_cast<std::size_t>(goodSamples), '1') +
+           std::string(static_cast<std::size_t>(badSamples), '0');
+}
+
+double Product(const std::vector<SegmentWindow>& windows, Mode mode, const Skill& skill) {
+    double chance = 1.0;
+    for (const SegmentWindow& window : windows) {
+        chance *= autoplay::SegmentChance(autoplay::AskOf(window, mode), skill);
+    }
+    return chance;
+}
+
+// Without pass maps nothing tells when a player arrives matters: each segment is met as the
+// bot met it, and the odds are the product of the segments' closed forms.
+TEST(RunOdds, WithoutPassMapsAreTheProductOfTheSegments) {
+    for (const Mode mode : {Mode::Swipe, Mode::Hold}) {
+        // Only a hold has a release to get right.
+        SegmentWindow releasing = Searched(500, 600);
+        if (mode == Mode::Hold) {
+            releasing.releaseMs = SegmentWindow::Release{-100, 0};
+        }
+        const std::vector<SegmentWindow> stage{Open(), Searched(500, 600), Searched(0, 2000),
+                                               releasing, Searched(0, 150)};
+        for (const Skill& skill : autoplay::kSkills) {
+            const autoplay::RunOdds odds = autoplay::RunOddsOf(stage, mode, skill);
+            EXPECT_NEAR(odds.pass, Product(stage, mode, skill), 1e-9)
+                << autoplay::ModeName(mode) << " " << skill.name;
+            EXPECT_DOUBLE_EQ(odds.unmapped, 1.0);
+        }
+    }
+}
+
+// After an open road a swipe player comes to rest j frames after the bot with the chance that
+// their press landed on frame 9 + j (every early miss lands on the floor, frame 9). The next
+// segment lets the runner through only up to 350 ms after the bot came to rest (its samples
+// at 0-300 ms stand for 50 ms either side), so the later player has that much less of it: they
+// aim at the middle of what is left, from their first sample at -25 ms, never sooner than the
+// floor.
+TEST(RunOdds, APlayerWhoComesToRestLaterHasLessOfAClosingWindow) {
+    const std::vector<SegmentWindow> stage{Open(), Searched(0, 300, Through(4, 57))};
+    const auto below = [](double ms) { return autoplay::StandardNormalBelow(ms / kShaky.sigmaMs); };
+    double expected = 0.0;
+    for (int late = 0; late < 60; ++late) {
+        const double arrival =
+            late == 0 ? below(0.5 * kFrameMs)
+                      : below((late + 0.5) * kFrameMs) - below((late - 0.5) * kFrameMs);
+        const double left = 350.0 - late * kFrameMs;  // the window's end on the player's clock
+        const double aim = std::max((left - 25.0) / 2.0, kShaky.floorMs);
+        expected += left > kShaky.floorMs ? arrival * below(left - aim) : 0.0;
+    }
+    const autoplay::RunOdds odds = autoplay::RunOddsOf(stage, Mode::Swipe, kShaky);
+    EXPECT_NEAR(odds.pass, expected, 1e-6);
+    // Met as the bot met it, the segment would be easier.
+    EXPECT_GT(Product(stage, Mode::Swipe, kShaky), odds.pass + 0.05);
+    EXPECT_DOUBLE_EQ(odds.unmapped, 0.0);
+}
+
+// A window that opens and closes within the first pass is aimed at the same moment however late
+// the player came, so it takes away the drift of the open roads before it: the closing window
+// after it is met as if they had not been there. Without it, the drift costs the shaky player.
+TEST(RunOdds, AWindowInsideTheFirstPassTakesAwayTheDriftBeforeIt) {
+    const SegmentWindow settling = Searched(600, 2200, Through(0, 6) + Through(17, 38));
+    const SegmentWindow closing = Searched(100, 400, Through(0, 1) + Through(4, 56));
+    const std::vector<SegmentWindow> drifting{Open(), Open(), Open(), Open(), settling, closing};
+    for (const Skill& skill : autoplay::kSkills) {
+        EXPECT_NEAR(autoplay::RunOddsOf(drifting, Mode::Swipe, skill).pass,
+                    autoplay::RunOddsOf({settling, closing}, Mode::Swipe, skill).pass, 0.01)
+            << skill.name;
+    }
+    const std::vector<SegmentWindow> unsettled{Open(), Open(), Open(), Open(), closing};
+    EXPECT_LT(autoplay::RunOddsOf(unsettled, Mode::Swipe, kShaky).pass,
+              autoplay::RunOddsOf({closing}, Mode::Swipe, kShaky).pass - 0.1);
+}
+
+// A map too short to show what a player meets over a whole first pass is not guessed at: the
+// segment is met as the bot met it, and the share of arrivals that were says how much of the
+// odds rest on that.
+TEST(RunOdds, ArrivalsPastTheMapAreMetAsTheBotMetThem) {
+    const std::vector<SegmentWindow> stage{Open(), Searched(500, 600, Through(20, 0))};
+    const autoplay::RunOdds odds = autoplay::RunOddsOf(stage, Mode::Swipe, kSteady);
+    EXPECT_DOUBLE_EQ(odds.unmapped, 1.0);
+    EXPECT_NEAR(odds.pass, Product(stage, Mode::Swipe, kSteady), 1e-9);
+    ASSERT_EQ(odds.segments.size(), 2U);
+    EXPECT_NEAR(odds.segments[0], 1.0, 1e-9);
+}
+
+}  // namespace
