@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "autoplay/Bot.hpp"
 

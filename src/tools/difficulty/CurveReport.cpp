@@ -39,6 +39,9 @@ std::string Timings(const autoplay::SegmentWindow& window) {
     if (window.releaseMs) {
         text += ", let go " + std::to_string(window.releaseMs->fromMs) + " to " +
                 std::to_string(window.releaseMs->toMs) + " ms from the turn";
+        if (window.releaseMs->roundFromMs) {
+            text += " (round it from " + std::to_string(*window.releaseMs->roundFromMs) + ")";
+        }
     }
     return text;
 }
