@@ -47,8 +47,8 @@ inline constexpr int kMarginFrames = 9;
 // How far the sweep tries a hold's release either way: half a second, past three spreads of the
 // shakiest hand the difficulty model knows.
 inline constexpr int kSweepReleaseReach = 30;
-// How far the sweep maps a segment's timings: 6 s, the first pass's 2.5 s searched from as late
-// as a shaky player comes to rest after a long stage of drifting later than the bot.
+// How far the sweep maps a segment's timings: 6 s, the first pass's 2.5 s as searched by a player
+// who comes to rest up to 3.5 s later than the bot.
 inline constexpr int kSweepPassMapFrames = 360;
 
 // Plays the game headless through the keys a player has: Right to swipe in swipe mode, Space
@@ -56,9 +56,9 @@ inline constexpr int kSweepPassMapFrames = 360;
 // it rests, runs, died or landed, which obstacles stand on the segment ahead) and from trying the
 // future: at the start of a segment with obstacles a forked scout waits on frame by frame and
 // forks a trial at every timing, which goes on at once and reports whether the runner got
-// through alive; the bot then goes at the middle of the widest run of good ones. A
-// segment with no obstacle on it is taken at once, as a player would. The engine is
-// deterministic, so what a trial saw is what the game then does.
+// through alive; the bot then goes at the middle of the widest run of good ones. A segment with
+// no obstacle on it is taken as soon as a player would. The engine is deterministic, so what a
+// trial saw is what the game then does.
 // The machine's cores, for trials or stages side by side; at least one.
 int AllCores();
 

@@ -210,20 +210,28 @@ private:
     float frameMs_;
 };
 
-// Every release the bot calls good brings the runner to rest where it can go on. On this stage
-// a late release can bring the runner to rest alive in an obstacle's way; letting go as late as
-// each window allows still wins it.
-TEST(Bot, EveryGoodReleaseLeavesAWayOn) {
+// Level 25 stage 1 in hold mode, the hand making the moves from windows found as the sweep finds
+// them.
+autoplay::StageResult PlayHoldStage(autoplay::Hand& hand) {
     autoplay::SearchSettings settings;
     settings.parallelTrials = 4;
     settings.releaseReachFrames = autoplay::kSweepReleaseReach;
     const std::unique_ptr<engine::HeadlessRuntime> runtime =
         autoplay::StartJob(Assets(testing_support::ShippedAssets()), StageJob{25, 1, Mode::Hold});
-    ASSERT_NE(runtime, nullptr);
-    LatestGoodRelease hand(runtime->FrameDelta() * 1000.0F);
+    if (runtime == nullptr) {
+        return {};
+    }
     autoplay::Bot bot(*runtime, Mode::Hold, settings);
     bot.UseHand(&hand);
-    EXPECT_EQ(autoplay::OutcomeName(bot.PlayStage().outcome), "won");
+    return bot.PlayStage();
+}
+
+// Every release the bot calls good brings the runner to rest where it can go on. On this stage
+// a late release can bring the runner to rest alive in an obstacle's way; letting go as late as
+// each window allows still wins it.
+TEST(Bot, EveryGoodReleaseLeavesAWayOn) {
+    LatestGoodRelease hand(1000.0F / 60.0F);
+    EXPECT_EQ(autoplay::OutcomeName(PlayHoldStage(hand).outcome), "won");
 }
 
 // Letting go as soon as the bot says the runner still gets round the turn: alive, and every
@@ -236,16 +244,8 @@ TEST(Bot, TheSoonestReleaseRoundTheTurnGetsRound) {
             return window && window->roundFromMs ? Frames(*window->roundFromMs) : 0;
         }
     };
-    autoplay::SearchSettings settings;
-    settings.parallelTrials = 4;
-    settings.releaseReachFrames = autoplay::kSweepReleaseReach;
-    const std::unique_ptr<engine::HeadlessRuntime> runtime =
-        autoplay::StartJob(Assets(testing_support::ShippedAssets()), StageJob{25, 1, Mode::Hold});
-    ASSERT_NE(runtime, nullptr);
-    SoonestRoundRelease hand(runtime->FrameDelta() * 1000.0F);
-    autoplay::Bot bot(*runtime, Mode::Hold, settings);
-    bot.UseHand(&hand);
-    const autoplay::StageResult result = bot.PlayStage();
+    SoonestRoundRelease hand(1000.0F / 60.0F);
+    const autoplay::StageResult result = PlayHoldStage(hand);
     EXPECT_EQ(autoplay::OutcomeName(result.outcome), "won");
     for (std::size_t i = 1; i < result.windows.size(); ++i) {
         EXPECT_GT(result.windows[i].segment, result.windows[i - 1].segment);
