@@ -61,21 +61,28 @@ double PressChance(const SegmentAsk& ask, const Skill& skill) {
                    FloorMs(ask, skill));
 }
 
-double ReleaseAimMs(const SegmentAsk& ask) {
+double RoundFromMs(const SegmentAsk& ask) {
     if (!ask.release) {
-        return kReleaseAimMs;
+        return 0.0;
     }
-    const double from = std::clamp(ask.roundFromMs.value_or(ask.release->fromMs),
-                                   ask.release->fromMs, ask.release->toMs);
-    return (from + ask.release->toMs) / 2.0;
+    return std::clamp(ask.roundFromMs.value_or(ask.release->fromMs), ask.release->fromMs,
+                      ask.release->toMs);
+}
+
+double ReleaseAimMs(const SegmentAsk& ask) {
+    return ask.release ? (RoundFromMs(ask) + ask.release->toMs) / 2.0 : kReleaseAimMs;
 }
 
 double ReleaseChance(const SegmentAsk& ask, const Skill& skill) {
     if (!ask.release) {
         return 1.0;
     }
-    return Landing(ask.release->fromMs, ask.release->toMs, ReleaseAimMs(ask), skill.sigmaMs,
-                   -std::numeric_limits<double>::infinity());
+    const double aim = ReleaseAimMs(ask);
+    const double never = -std::numeric_limits<double>::infinity();
+    const double round = RoundFromMs(ask);
+    const double shortOfIt = Landing(ask.release->fromMs, round, aim, skill.sigmaMs, never);
+    const double rounds = Landing(round, ask.release->toMs, aim, skill.sigmaMs, never);
+    return shortOfIt < 1.0 ? rounds / (1.0 - shortOfIt) : 0.0;
 }
 
 double SegmentChance(const SegmentAsk& ask, const Skill& skill) {

@@ -63,8 +63,12 @@ double PressChance(const SegmentAsk& ask, const Skill& skill);
 // down over 0.3 s coasts 0.9 units, 150 ms of running) ahead of the turn.
 inline constexpr double kReleaseAimMs = -75.0;
 double ReleaseAimMs(const SegmentAsk& ask);
+// Where the good releases that take the runner round the turn begin, within the window.
+double RoundFromMs(const SegmentAsk& ask);
 
-// The chance that a release aimed at ReleaseAimMs lands inside the window of good releases.
+// The chance that a release aimed at ReleaseAimMs gets the runner round the turn alive. One that
+// stops it short is safe but leaves the segment to finish: the player lets go again from there,
+// so of the chances to get round (r) and to stop short (s) it is r / (1 - s).
 double ReleaseChance(const SegmentAsk& ask, const Skill& skill);
 double SegmentChance(const SegmentAsk& ask, const Skill& skill);
 // The chance of passing every segment in one go.

@@ -23,17 +23,18 @@ constexpr int kDriftFrames = 1200;
 constexpr double kNegligible = 1e-12;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 
-// The bot's search as a player who comes to rest meets it: a first pass of 2.5 s, each timing
-// standing for half a full step either side. A window narrower than a quick reaction sends it
-// on to the first later run of three coarse timings, 250 ms wide as the player sees it.
+// The bot's search as a player who comes to rest meets it: a first pass of 2.5 s, a timing every
+// coarse step and the window's edges at the full step, each timing standing for half a full step
+// either side.
 const SearchSettings kSearch{};
-const double kHalfStepMs = kSearch.waitStep * kFrameMs / 2.0;
+const double kFullStepMs = kSearch.waitStep * kFrameMs;
+const double kHalfStepMs = kFullStepMs / 2.0;
+const double kCoarseMs = 2.0 * kFullStepMs;
 const double kFirstPassMs = kSearch.maxWaitFrames * kFrameMs;
 const double kQuickMs = kMarginFrames * kFrameMs;
-const double kLaterRunMs = 5.0 * kSearch.waitStep * kFrameMs;
-// A player who comes to rest sooner than the bot is still read off the map, what came before
-// the bot's rest counted as no way through, up to half a second sooner.
-constexpr double kSoonestMappedMs = -500.0;
+// A player who comes to rest up to one coarse step sooner than the bot is still read off the
+// map, the moment before the bot's rest taken to be as at it.
+const double kSoonestMappedMs = -kCoarseMs;
 
 struct Span {
     double from = 0.0;
@@ -50,55 +51,120 @@ struct Passes {
     Span botWindow;             // the run the bot chose from
 };
 
+// The map's runs, each sample standing for half a step either side (the first also for a coarse
+// step before it), with the bot's own window where it overlaps one: its edges were tried at the
+// full step, finer than the map's.
 Passes PassesOf(const SegmentWindow& window, const SafeWindow& press) {
     Passes passes;
     passes.botWindow = {press.fromMs, press.toMs};
-    std::vector<Span> spans{passes.botWindow};
-    if (window.passMap && window.passMap->stepMs > 0 && !window.passMap->through.empty()) {
-        const double step = window.passMap->stepMs;
-        const std::string& through = window.passMap->through;
-        for (std::size_t i = 0; i < through.size(); ++i) {
-            if (through[i] == '1') {
-                const double at = static_cast<double>(i) * step;
-                spans.push_back({at - step / 2.0, at + step / 2.0});
-            }
-        }
-        passes.mappedToMs = (static_cast<double>(through.size()) - 0.5) * step;
+    if (!window.passMap || window.passMap->stepMs <= 0 || window.passMap->through.empty()) {
+        passes.through = {passes.botWindow};
+        return passes;
     }
-    std::sort(spans.begin(), spans.end(),
-              [](const Span& a, const Span& b) { return a.from < b.from; });
-    for (const Span& span : spans) {
-        if (!passes.through.empty() && span.from <= passes.through.back().to) {
-            passes.through.back().to = std::max(passes.through.back().to, span.to);
-        } else {
-            passes.through.push_back(span);
+    const double step = window.passMap->stepMs;
+    const std::string& through = window.passMap->through;
+    for (std::size_t i = 0; i < through.size(); ++i) {
+        if (through[i] != '1') {
+            continue;
         }
+        const double at = static_cast<double>(i) * step;
+        const Span sample{at - (i == 0 ? kCoarseMs : 0.0) - step / 2.0, at + step / 2.0};
+        if (!passes.through.empty() && sample.from <= passes.through.back().to) {
+            passes.through.back().to = sample.to;
+        } else {
+            passes.through.push_back(sample);
+        }
+    }
+    passes.mappedToMs = (static_cast<double>(through.size()) - 0.5) * step;
+    const Span& bot = passes.botWindow;
+    bool overlaps = false;
+    for (Span& span : passes.through) {
+        if (span.from < bot.to && bot.from < span.to) {
+            overlaps = true;
+            span.from = std::abs(span.from - bot.from) <= step / 2.0 ? bot.from : span.from;
+            span.to = std::abs(span.to - bot.to) <= step / 2.0 ? bot.to : span.to;
+        }
+    }
+    if (!overlaps) {
+        passes.through.push_back(bot);
+        std::sort(passes.through.begin(), passes.through.end(),
+                  [](const Span& a, const Span& b) { return a.from < b.from; });
     }
     return passes;
 }
 
-// The window a player who came to rest `restMs` after the bot aims into, as the bot's search
-// finds it from there; none when there is no way on.
-std::optional<Span> Aimed(const Passes& passes, double restMs) {
-    const Span firstPass{restMs - kHalfStepMs, restMs + kFirstPassMs + kHalfStepMs};
-    std::optional<Span> best;
-    for (const Span& span : passes.through) {
-        const Span seen{std::max(span.from, firstPass.from), std::min(span.to, firstPass.to)};
-        if (seen.Width() > 0.0 && (!best || seen.Width() > best->Width())) {
-            best = seen;
+bool Through(const Passes& passes, double ms) {
+    return std::any_of(passes.through.begin(), passes.through.end(),
+                       [&](const Span& span) { return span.from <= ms && ms < span.to; });
+}
+
+// The widest run of the timings `from + i * step` (i < count) that get through, the earliest of
+// equal ones, with half a full step either side; at the coarse step its edges are tried at the
+// full step, as the bot's search tries them. None when no timing gets through.
+std::optional<Span> WidestRun(const Passes& passes, double from, int count, double step) {
+    int best = 0;
+    int bestFirst = 0;
+    int run = 0;
+    for (int i = 0; i < count; ++i) {
+        run = Through(passes, from + i * step) ? run + 1 : 0;
+        if (run > best) {
+            best = run;
+            bestFirst = i - run + 1;
         }
     }
-    if (best && best->Width() >= kQuickMs) {
+    if (best == 0) {
+        return std::nullopt;
+    }
+    Span edges{from + bestFirst * step, from + (bestFirst + best - 1) * step};
+    if (step > kFullStepMs) {
+        if (bestFirst > 0 && Through(passes, edges.from - kFullStepMs)) {
+            edges.from -= kFullStepMs;
+        }
+        if (bestFirst + best < count && Through(passes, edges.to + kFullStepMs)) {
+            edges.to += kFullStepMs;
+        }
+    }
+    return Span{edges.from - kHalfStepMs, edges.to + kHalfStepMs};
+}
+
+// The first run of `length` timings a `step` apart from `from` on that all get through, its
+// start tried at the full step; none within the map.
+std::optional<Span> FirstRun(const Passes& passes, double from, int length, double step) {
+    for (double at = from; at + (length - 1) * step < passes.mappedToMs; at += step) {
+        bool all = true;
+        for (int i = 0; i < length && all; ++i) {
+            all = Through(passes, at + i * step);
+        }
+        if (all) {
+            const double start =
+                step > kFullStepMs && Through(passes, at - kFullStepMs) ? at - kFullStepMs : at;
+            return Span{start - kHalfStepMs, at + (length - 1) * step + kHalfStepMs};
+        }
+    }
+    return std::nullopt;
+}
+
+// The window a player who came to rest `restMs` after the bot aims into, as the bot's search
+// finds it from there, timing by timing: the widest run of the first pass; when that is narrower
+// than a quick reaction, a later run of three coarse timings if one is wider; when nothing in
+// the first pass gets through, every full step tried and on until a run of a quick reaction.
+// None when there is no way on.
+std::optional<Span> Aimed(const Passes& passes, double restMs) {
+    const int coarseTimings = kSearch.maxWaitFrames / (2 * kSearch.waitStep) + 1;
+    const std::optional<Span> best = WidestRun(passes, restMs, coarseTimings, kCoarseMs);
+    if (!best) {
+        const int fullTimings = kSearch.maxWaitFrames / kSearch.waitStep + 1;
+        if (const std::optional<Span> run = WidestRun(passes, restMs, fullTimings, kFullStepMs)) {
+            return run;
+        }
+        return FirstRun(passes, restMs, kMarginFrames / kSearch.waitStep + 1, kFullStepMs);
+    }
+    if (best->Width() >= kQuickMs) {
         return best;
     }
-    const double searchFrom = best ? firstPass.to : firstPass.from;
-    for (const Span& span : passes.through) {
-        const double from = std::max(span.from, searchFrom);
-        if (span.to - from >= kLaterRunMs) {
-            return Span{from, from + kLaterRunMs};
-        }
-    }
-    return best;
+    const std::optional<Span> later =
+        FirstRun(passes, restMs + coarseTimings * kCoarseMs, 3, kCoarseMs);
+    return later && later->Width() > best->Width() ? later : best;
 }
 
 // A move of the hand: aimed at `aimMs` on its own clock with the skill's spread, never sooner
@@ -174,16 +240,25 @@ private:
 
 // Shifts every arrival by the frames a hold's release lands on after the bot's, which lets go as
 // the runner passes the turn point (a later release brings the runner to rest later), keeping
-// those that let go inside the window of good releases.
+// those that take the runner round the turn alive. A release that stops it short is tried again
+// from there, as ReleaseChance counts it.
 Arrivals Release(const Arrivals& pressed, const SegmentAsk& ask, const Skill& skill) {
     const Move release{ReleaseAimMs(ask), -kForever, skill.sigmaMs};
     std::vector<Span> good = kAnytime;
+    double shortOfIt = 0.0;
     if (ask.release) {
-        good = {{ask.release->fromMs, ask.release->toMs}};
+        const double round = RoundFromMs(ask);
+        good = {{round, ask.release->toMs}};
+        Spread(release, {{ask.release->fromMs, round}}, 0.0,
+               [&](int, double chance) { shortOfIt += chance; });
+    }
+    if (shortOfIt >= 1.0) {
+        return {};
     }
     std::vector<std::pair<int, double>> shifts;
-    Spread(release, good, 0.0,
-           [&](int frame, double chance) { shifts.emplace_back(frame, chance); });
+    Spread(release, good, 0.0, [&](int frame, double chance) {
+        shifts.emplace_back(frame, chance / (1.0 - shortOfIt));
+    });
     Arrivals released;
     pressed.ForEach([&](int late, double chance) {
         for (const auto& [shift, kept] : shifts) {

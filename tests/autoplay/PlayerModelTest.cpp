@@ -72,11 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                   kShaky,
                   0.8469},
         // Good releases from 500 ms before the turn, but only those from 200 ms before it take
-        // the runner round: aimed at -100 ms, Phi(100 / 140) - Phi(-400 / 140).
-        ModelCase{"a release aimed round the turn, not short of it",
+        // the runner round: aimed at -100 ms, round with 2 Phi(100 / 140) - 1 = 0.5249, short
+        // with Phi(-100 / 140) - Phi(-400 / 140) = 0.2355 and then let go again.
+        ModelCase{"a release aimed round the turn, short of it tried again",
                   {{std::nullopt, SafeWindow{-500.0, 0.0}, false, -200.0}},
                   kShaky,
-                  0.7604},
+                  0.6866},
         ModelCase{
             "a segment with nothing on it", {{std::nullopt, std::nullopt, false}}, kShaky, 1.0}),
     [](const ::testing::TestParamInfo<ModelCase>& info) {
