@@ -94,6 +94,8 @@ StageResult Bot::PlayStage(std::optional<int> blunderAt) {
     StageResult result;
     const std::int64_t start = runtime_.engine().time().FrameCount();
     const auto elapsed = [&] { return runtime_.engine().time().FrameCount() - start; };
+    // What the segment after this move looks like to a runner that came to rest sooner.
+    std::optional<SoonerMap> sooner;
     while (elapsed() < settings_.stageFrames && !runtime_.engine().Failed()) {
         player::PlayerMovement* runner = Runner();
         if (runner != nullptr && runner->Finished()) {
@@ -120,8 +122,17 @@ StageResult Bot::PlayStage(std::optional<int> blunderAt) {
             return result;
         }
         choice->window.obstacles = std::move(obstacles);
-        if (mode_ == Mode::Hold && hand_ == nullptr && !blunderAt) {
+        if (sooner && choice->window.passMap) {
+            choice->window.passMap->soonerMs = sooner->soonerMs;
+            choice->window.passMap->sooner = std::move(sooner->through);
+        }
+        sooner.reset();
+        const bool sweeping = hand_ == nullptr && !blunderAt;
+        if (mode_ == Mode::Hold && sweeping) {
             choice->window.releaseMs = ReleaseWindow(choice->window.segment, choice->wait);
+        }
+        if (sweeping && settings_.passMapFrames > 0) {
+            sooner = MapSooner(*choice);
         }
         result.windows.push_back(choice->window);
         const bool blunder =

@@ -50,6 +50,8 @@ inline constexpr int kSweepReleaseReach = 30;
 // How far the sweep maps a segment's timings: 6 s, the first pass's 2.5 s as searched by a player
 // who comes to rest up to 3.5 s later than the bot.
 inline constexpr int kSweepPassMapFrames = 360;
+// And from how much sooner than the bot a player may come to rest: half a second.
+inline constexpr int kSoonerMapFrames = 30;
 
 // Plays the game headless through the keys a player has: Right to swipe in swipe mode, Space
 // held in hold mode. It decides only from what a player could see (where the runner is, whether
@@ -112,7 +114,16 @@ private:
         SegmentWindow window;
         int wait = 0;  // frames
         std::optional<int> deadlyWait;
+        int earliest = 0;  // the soonest timing of the window that got through, frames
     };
+    // The sweep: the next segment's pass map as met by a runner that came to rest sooner than
+    // the bot will, having gone on here a whole number of coarse steps sooner, up to half a
+    // second; from `soonerMs` to a little past the bot's own rest. None when it cannot.
+    struct SoonerMap {
+        int soonerMs = 0;
+        std::string through;
+    };
+    std::optional<SoonerMap> MapSooner(const Choice& choice);
     // The hand's move at a segment, played: what Go returns.
     int MoveByHand(const Choice& choice);
     // Hold mode: the shifts of the release, around the moment the runner passes the turn point,

@@ -195,7 +195,39 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
                    std::nullopt,
                    std::move(passMap)},
                   wait,
-                  window.deadly};
+                  window.deadly,
+                  window.from};
+}
+
+std::optional<Bot::SoonerMap> Bot::MapSooner(const Choice& choice) {
+    const int coarse = 2 * std::max(settings_.waitStep, 1);
+    const int steps = std::min((choice.wait - choice.earliest) / coarse, kSoonerMapFrames / coarse);
+    if (steps <= 0) {
+        return std::nullopt;
+    }
+    const int sooner = steps * coarse;
+    const std::string through = AskFuture(runtime_, [&] {
+        Silence(runtime_);
+        if (Go(choice.wait - sooner, choice.window.segment) != kThrough) {
+            return std::string();
+        }
+        const player::PlayerMovement* runner = Runner();
+        if (runner == nullptr || runner->Finished() ||
+            ObstaclesAhead(runtime_.engine(), *runner).empty()) {
+            return std::string();
+        }
+        // On to three timings past the bot's own rest, where both maps must agree.
+        const std::vector<int> waits = Timings(0, coarse, sooner + 2 * coarse);
+        std::string map;
+        for (const int code : TryTimings(runner->curTurn, waits, {waits.size(), 1})) {
+            map.push_back(code == kThrough ? '1' : '0');
+        }
+        return map;
+    });
+    if (through.empty()) {
+        return std::nullopt;
+    }
+    return SoonerMap{-Ms(sooner), through};
 }
 
 bool Bot::CanGoOn() {
@@ -221,7 +253,8 @@ Bot::Choice Bot::OpenRoad(int segment) const {
     const int wait = mode_ == Mode::Hold ? 0 : kMarginFrames;
     return Choice{{segment, 0, Ms(last), Ms(last + step), Ms(wait), {}, false, std::nullopt, {}},
                   wait,
-                  std::nullopt};
+                  std::nullopt,
+                  0};
 }
 
 }  // namespace autoplay

@@ -32,9 +32,9 @@ const double kHalfStepMs = kFullStepMs / 2.0;
 const double kCoarseMs = 2.0 * kFullStepMs;
 const double kFirstPassMs = kSearch.maxWaitFrames * kFrameMs;
 const double kQuickMs = kMarginFrames * kFrameMs;
-// A player who comes to rest up to one coarse step sooner than the bot is still read off the
-// map, the moment before the bot's rest taken to be as at it.
-const double kSoonestMappedMs = -kCoarseMs;
+// Without a map from a sooner rest, a player who comes to rest up to one coarse step sooner than
+// the bot is still read off the map, the moment before the bot's rest taken to be as at it.
+const double kSoonestGuessedMs = -kCoarseMs;
 
 struct Span {
     double from = 0.0;
@@ -47,13 +47,15 @@ const std::vector<Span> kAnytime{{-kForever, kForever}};
 // Where going on at a segment gets the runner through, in ms after the bot came to rest there.
 struct Passes {
     std::vector<Span> through;  // ascending and apart
-    double mappedToMs = 0.0;    // how far the pass map reaches; 0 without one
-    Span botWindow;             // the run the bot chose from
+    double mappedFromMs = 0.0;  // the span the pass maps reach
+    double mappedToMs = 0.0;
+    Span botWindow;  // the run the bot chose from
 };
 
-// The map's runs, each sample standing for half a step either side (the first also for a coarse
-// step before it), with the bot's own window where it overlaps one: its edges were tried at the
-// full step, finer than the map's.
+// The map's runs, each sample standing for half a step either side, with the bot's own window
+// where it overlaps one: its edges were tried at the full step, finer than the map's. Before the
+// bot's rest they come from the map of a sooner rest, or else the first sample also stands for a
+// coarse step before it.
 Passes PassesOf(const SegmentWindow& window, const SafeWindow& press) {
     Passes passes;
     passes.botWindow = {press.fromMs, press.toMs};
@@ -61,21 +63,30 @@ Passes PassesOf(const SegmentWindow& window, const SafeWindow& press) {
         passes.through = {passes.botWindow};
         return passes;
     }
-    const double step = window.passMap->stepMs;
-    const std::string& through = window.passMap->through;
-    for (std::size_t i = 0; i < through.size(); ++i) {
-        if (through[i] != '1') {
-            continue;
-        }
-        const double at = static_cast<double>(i) * step;
-        const Span sample{at - (i == 0 ? kCoarseMs : 0.0) - step / 2.0, at + step / 2.0};
+    const SegmentWindow::PassMap& map = *window.passMap;
+    const double step = map.stepMs;
+    const bool sooner = !map.sooner.empty() && map.soonerMs < 0;
+    const auto add = [&](double at, double before) {
+        const Span sample{at - before - step / 2.0, at + step / 2.0};
         if (!passes.through.empty() && sample.from <= passes.through.back().to) {
             passes.through.back().to = sample.to;
         } else {
             passes.through.push_back(sample);
         }
+    };
+    for (std::size_t i = 0; sooner && i < map.sooner.size(); ++i) {
+        const double at = map.soonerMs + static_cast<double>(i) * step;
+        if (map.sooner[i] == '1' && at < -step / 2.0) {
+            add(at, 0.0);
+        }
     }
-    passes.mappedToMs = (static_cast<double>(through.size()) - 0.5) * step;
+    for (std::size_t i = 0; i < map.through.size(); ++i) {
+        if (map.through[i] == '1') {
+            add(static_cast<double>(i) * step, i == 0 && !sooner ? kCoarseMs : 0.0);
+        }
+    }
+    passes.mappedFromMs = sooner ? map.soonerMs : kSoonestGuessedMs;
+    passes.mappedToMs = (static_cast<double>(map.through.size()) - 0.5) * step;
     const Span& bot = passes.botWindow;
     bool overlaps = false;
     for (Span& span : passes.through) {
@@ -293,7 +304,7 @@ RunOdds RunOddsOf(const std::vector<SegmentWindow>& windows, Mode mode, const Sk
             }
             metObstacles += chance;
             const double restMs = late * kFrameMs;
-            if (restMs < kSoonestMappedMs ||
+            if (restMs < passes->mappedFromMs ||
                 restMs + kFirstPassMs + kHalfStepMs > passes->mappedToMs) {
                 metUnmapped += chance;
                 const std::vector<Span> botWindow{passes->botWindow};

@@ -45,6 +45,10 @@ void to_json(nlohmann::json& out, const SegmentWindow& window) {
     }
     if (window.passMap) {
         out["passMap"] = {{"stepMs", window.passMap->stepMs}, {"through", window.passMap->through}};
+        if (!window.passMap->sooner.empty()) {
+            out["passMap"]["soonerMs"] = window.passMap->soonerMs;
+            out["passMap"]["sooner"] = window.passMap->sooner;
+        }
     }
 }
 

@@ -51,6 +51,10 @@ struct SegmentWindow {
     struct PassMap {
         int stepMs = 0;
         std::string through;
+        // The same, at the same step from `soonerMs` (negative) on, as met by a runner that came
+        // to rest that much sooner than the bot; none when it could not come sooner.
+        int soonerMs = 0;
+        std::string sooner{};
     };
     std::optional<PassMap> passMap;
 };

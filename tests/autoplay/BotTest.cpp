@@ -77,8 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(info.param.stage) + std::string(autoplay::ModeName(info.param.mode));
     });
 
-// Mapping a segment tries its timings on past the search, and changes nothing the bot does: the
-// same windows, the same moves, and the map agrees with every window the search found.
+// Mapping a segment tries its timings on past the search, and from a sooner rest, and changes
+// nothing the bot does: the same windows, the same moves, and the maps agree with every window
+// the search found and with each other.
 TEST(Bot, MapsPastItsSearchAndPlaysAsItDidWithoutTheMap) {
     const StageJob job{12, 3, Mode::Swipe};
     autoplay::SearchSettings mapping = QuickSearch();
@@ -99,6 +100,15 @@ TEST(Bot, MapsPastItsSearchAndPlaysAsItDidWithoutTheMap) {
         ASSERT_TRUE(window.passMap) << "segment " << window.segment;
         const int step = window.passMap->stepMs;
         EXPECT_EQ(window.passMap->through.size(), 21U);
+        // A runner that came to rest sooner meets the same obstacles once the bot's rest comes.
+        const std::string& sooner = window.passMap->sooner;
+        const auto overlap = static_cast<std::size_t>(-window.passMap->soonerMs / step);
+        if (!sooner.empty()) {
+            ASSERT_GT(sooner.size(), overlap);
+            EXPECT_EQ(sooner.substr(overlap),
+                      window.passMap->through.substr(0, sooner.size() - overlap))
+                << "segment " << window.segment;
+        }
         for (int ms = (window.fromMs + step - 1) / step * step; ms <= window.toMs && ms / step < 21;
              ms += step) {
             EXPECT_EQ(window.passMap->through[static_cast<std::size_t>(ms / step)], '1')

@@ -116,6 +116,26 @@ TEST(RunOdds, AWindowInsideTheFirstPassTakesAwayTheDriftBeforeIt) {
               autoplay::RunOddsOf({closing}, Mode::Swipe, kShaky).pass - 0.1);
 }
 
+// After a window the bot went at the middle of, half the players come to rest sooner than it at
+// the next segment, whose window closes 150 ms after the bot's rest. What they meet before the
+// bot's rest is read off the map from a sooner rest: a window that was already open leaves them
+// more time than one that opened only as the bot came to rest.
+TEST(RunOdds, ArrivalsSoonerThanTheBotAreReadOffTheSoonerMap) {
+    const SegmentWindow settling = Searched(600, 2200, Through(0, 6) + Through(17, 38));
+    SegmentWindow openedBefore = Searched(0, 100, Through(2, 59));
+    openedBefore.passMap->soonerMs = -500;
+    openedBefore.passMap->sooner = Through(7, 0);
+    SegmentWindow openedAtRest = openedBefore;
+    openedAtRest.passMap->sooner = Through(0, 5) + Through(2, 0);
+    const autoplay::RunOdds before =
+        autoplay::RunOddsOf({settling, openedBefore}, Mode::Swipe, kShaky);
+    const autoplay::RunOdds atRest =
+        autoplay::RunOddsOf({settling, openedAtRest}, Mode::Swipe, kShaky);
+    EXPECT_GT(before.pass, atRest.pass + 0.03);
+    EXPECT_LT(before.unmapped, 0.01);
+    EXPECT_LT(atRest.unmapped, 0.01);
+}
+
 // A map too short to show what a player meets over a whole first pass is not guessed at: the
 // segment is met as the bot met it, and the share of arrivals that were says how much of the
 // odds rest on that.

@@ -28,14 +28,24 @@ bool MsPair(const json& pair) {
            pair[1] >= -kLongestMs && pair[1] <= kLongestMs;
 }
 
+bool ZerosAndOnes(const json& text) {
+    return text.is_string() &&
+           text.get_ref<const std::string&>().find_first_not_of("01") == std::string::npos;
+}
+
 bool PassMap(const json& map) {
     if (!map.is_object() || !map.contains("stepMs") || !map.contains("through")) {
         return false;
     }
     const json& step = map["stepMs"];
-    const json& through = map["through"];
-    return step.is_number_integer() && step > 0 && step <= kLongestMs && through.is_string() &&
-           through.get_ref<const std::string&>().find_first_not_of("01") == std::string::npos;
+    const bool sooner = map.contains("sooner") || map.contains("soonerMs");
+    if (sooner && (!map.contains("sooner") || !ZerosAndOnes(map["sooner"]) ||
+                   !map.contains("soonerMs") || !map["soonerMs"].is_number_integer() ||
+                   map["soonerMs"] > 0 || map["soonerMs"] < -kLongestMs)) {
+        return false;
+    }
+    return step.is_number_integer() && step > 0 && step <= kLongestMs &&
+           ZerosAndOnes(map["through"]);
 }
 
 // Why a stage's line cannot be used, or nothing.
@@ -102,9 +112,13 @@ StageLine StageOf(const json& line) {
             }
         }
         if (segment.contains("passMap")) {
-            window.passMap =
-                autoplay::SegmentWindow::PassMap{segment["passMap"]["stepMs"].get<int>(),
-                                                 segment["passMap"]["through"].get<std::string>()};
+            const json& map = segment["passMap"];
+            window.passMap = autoplay::SegmentWindow::PassMap{map["stepMs"].get<int>(),
+                                                              map["through"].get<std::string>()};
+            if (map.contains("sooner")) {
+                window.passMap->soonerMs = map["soonerMs"].get<int>();
+                window.passMap->sooner = map["sooner"].get<std::string>();
+            }
         }
         if (segment.contains("obstacles") && segment["obstacles"].is_array()) {
             for (const json& obstacle : segment["obstacles"]) {

@@ -33,7 +33,8 @@ const char* const kReport =
     R"({"level":5,"stage":2,"mode":"walk","seed":52,"result":"won","segments":[]})"
     "\n"
     R"({"level":6,"stage":1,"mode":"swipe","seed":61,"result":"won","segments":[)"
-    R"({"segment":0,"safeMs":[100,200],"widthMs":150,"passMap":{"stepMs":100,"through":"0110"}}]})"
+    R"({"segment":0,"safeMs":[100,200],"widthMs":150,)"
+    R"("passMap":{"stepMs":100,"through":"0110","soonerMs":-200,"sooner":"1001"}}]})"
     "\n"
     R"({"level":6,"stage":2,"mode":"swipe","seed":62,"result":"won","segments":[)"
     R"({"segment":0,"safeMs":[100,200],"widthMs":150,"passMap":{"stepMs":100,"through":"01?"}}]})"
@@ -61,6 +62,8 @@ TEST(SweepReport, ReadsTheStagesAndNamesTheLinesItLeavesOut) {
     ASSERT_TRUE(report.stages[3].segments[0].passMap);
     EXPECT_EQ(report.stages[3].segments[0].passMap->stepMs, 100);
     EXPECT_EQ(report.stages[3].segments[0].passMap->through, "0110");
+    EXPECT_EQ(report.stages[3].segments[0].passMap->soonerMs, -200);
+    EXPECT_EQ(report.stages[3].segments[0].passMap->sooner, "1001");
 }
 
 // The level's chance is the product of its stages', the stages' of their segments': press
