@@ -43,6 +43,15 @@ Run WidestRun(const std::vector<int>& codes, int through) {
     return best;
 }
 
+// A pass map's text: '1' for each timing that got through, '0' for the rest.
+std::string PassText(const std::vector<int>& codes, int through) {
+    std::string text;
+    for (const int code : codes) {
+        text.push_back(code == through ? '1' : '0');
+    }
+    return text;
+}
+
 std::vector<int> Timings(int first, int step, int last) {
     std::vector<int> waits;
     for (int wait = first; wait <= last; wait += step) {
@@ -136,10 +145,7 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
     std::vector<int> codes = TryTimings(segment, waits, {waits.size(), 1});
     std::optional<SegmentWindow::PassMap> passMap;
     if (settings_.passMapFrames > 0) {
-        passMap = SegmentWindow::PassMap{Ms(coarse), {}};
-        for (const int code : codes) {
-            passMap->through.push_back(code == kThrough ? '1' : '0');
-        }
+        passMap = SegmentWindow::PassMap{Ms(coarse), PassText(codes, kThrough)};
     }
     const auto firstPass =
         std::min(codes.size(), static_cast<std::size_t>(settings_.maxWaitFrames / coarse + 1));
@@ -218,11 +224,7 @@ std::optional<Bot::SoonerMap> Bot::MapSooner(const Choice& choice) {
         }
         // On to three timings past the bot's own rest, where both maps must agree.
         const std::vector<int> waits = Timings(0, coarse, sooner + 2 * coarse);
-        std::string map;
-        for (const int code : TryTimings(runner->curTurn, waits, {waits.size(), 1})) {
-            map.push_back(code == kThrough ? '1' : '0');
-        }
-        return map;
+        return PassText(TryTimings(runner->curTurn, waits, {waits.size(), 1}), kThrough);
     });
     if (through.empty()) {
         return std::nullopt;

@@ -224,7 +224,8 @@ void Spread(const Move& move, const std::vector<Span>& through, double shiftMs, 
     }
 }
 
-// How likely the player comes to rest at a segment each number of frames later than the bot.
+// How likely the player comes to rest at a segment each number of frames later (or sooner, below
+// zero) than the bot.
 class Arrivals {
 public:
     void Add(int lateFrames, double chance) {
@@ -293,13 +294,15 @@ RunOdds RunOddsOf(const std::vector<SegmentWindow>& windows, Mode mode, const Sk
         const auto botFrames = static_cast<int>(std::lround(window.chosenMs / kFrameMs));
         const std::optional<Passes> passes =
             ask.press ? std::optional<Passes>(PassesOf(window, *ask.press)) : std::nullopt;
+        // Aimed where the bot's own window says: on an open road, or off the maps.
+        const Move asTheBotMetIt{AimMs(ask, skill), floorMs, skill.sigmaMs};
         Arrivals pressed;
         arrivals.ForEach([&](int late, double chance) {
             const auto onFrame = [&](int frame, double kept) {
                 pressed.Add(late + frame - botFrames, chance * kept);
             };
             if (!passes) {
-                Spread({AimMs(ask, skill), floorMs, skill.sigmaMs}, kAnytime, 0.0, onFrame);
+                Spread(asTheBotMetIt, kAnytime, 0.0, onFrame);
                 return;
             }
             metObstacles += chance;
@@ -308,7 +311,7 @@ RunOdds RunOddsOf(const std::vector<SegmentWindow>& windows, Mode mode, const Sk
                 restMs + kFirstPassMs + kHalfStepMs > passes->mappedToMs) {
                 metUnmapped += chance;
                 const std::vector<Span> botWindow{passes->botWindow};
-                Spread({AimMs(ask, skill), floorMs, skill.sigmaMs}, botWindow, 0.0, onFrame);
+                Spread(asTheBotMetIt, botWindow, 0.0, onFrame);
                 return;
             }
             const std::optional<Span> aimed = Aimed(*passes, restMs);
