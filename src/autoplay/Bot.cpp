@@ -94,8 +94,6 @@ StageResult Bot::PlayStage(std::optional<int> blunderAt) {
     StageResult result;
     const std::int64_t start = runtime_.engine().time().FrameCount();
     const auto elapsed = [&] { return runtime_.engine().time().FrameCount() - start; };
-    // What the segment after this move looks like to a runner that came to rest sooner.
-    std::optional<SoonerMap> sooner;
     while (elapsed() < settings_.stageFrames && !runtime_.engine().Failed()) {
         player::PlayerMovement* runner = Runner();
         if (runner != nullptr && runner->Finished()) {
@@ -122,24 +120,23 @@ StageResult Bot::PlayStage(std::optional<int> blunderAt) {
             return result;
         }
         choice->window.obstacles = std::move(obstacles);
-        if (sooner && choice->window.passMap) {
-            choice->window.passMap->soonerMs = sooner->soonerMs;
-            choice->window.passMap->sooner = std::move(sooner->through);
-        }
-        sooner.reset();
         const bool sweeping = hand_ == nullptr && !blunderAt;
+        std::optional<int> release;
         if (mode_ == Mode::Hold && sweeping) {
             choice->window.releaseMs = ReleaseWindow(choice->window.segment, choice->wait);
+            release = PlannedRelease(*choice);
         }
-        if (sweeping && settings_.passMapFrames > 0) {
-            sooner = MapSooner(*choice);
+        if (sweeping && settings_.passMapFrames > 0 &&
+            (choice->window.passMap || mode_ == Mode::Hold)) {
+            rests_.push_back({result.windows.size(), elapsed(), runner->curTurn,
+                              runner->transform().Position(), runner->transform().Rotation()});
         }
         result.windows.push_back(choice->window);
         const bool blunder =
             blunderAt && choice->window.segment >= *blunderAt && choice->deadlyWait;
         const int code = blunder ? Go(*choice->deadlyWait, choice->window.segment)
                          : hand_ ? MoveByHand(*choice)
-                                 : Go(choice->wait, choice->window.segment);
+                                 : Go(choice->wait, choice->window.segment, release);
         if (code == kStuck) {
             result.outcome = Outcome::Stuck;
             return result;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "autoplay/StageResult.hpp"
+#include "platform/core/MathUtil.hpp"
 
 namespace engine {
 class HeadlessRuntime;
@@ -47,11 +50,16 @@ inline constexpr int kMarginFrames = 9;
 // How far the sweep tries a hold's release either way: half a second, past three spreads of the
 // shakiest hand the difficulty model knows.
 inline constexpr int kSweepReleaseReach = 30;
+// The sweep's release map in hold mode: a press every half second up to 4 s either side of the
+// bot's, where most presses of the shakiest hand the difficulty model knows come.
+inline constexpr int kReleaseMapFrames = 240;
+inline constexpr int kReleaseMapStep = 30;
 // How far the sweep maps a segment's timings: 6 s, the first pass's 2.5 s as searched by a player
 // who comes to rest up to 3.5 s later than the bot.
 inline constexpr int kSweepPassMapFrames = 360;
-// And from how much sooner than the bot a player may come to rest: half a second.
-inline constexpr int kSoonerMapFrames = 30;
+// And from how much sooner than the bot a player may come to rest: 10 s. A shaky hand that takes
+// an earlier window than the bot's at a few segments comes to rest that much sooner.
+inline constexpr int kSoonerMapFrames = 600;
 
 // Plays the game headless through the keys a player has: Right to swipe in swipe mode, Space
 // held in hold mode. It decides only from what a player could see (where the runner is, whether
@@ -91,6 +99,25 @@ public:
     // `blunderAt`, it goes on purpose at a timing a trial died with, at the first segment from
     // that one on where a trial did: the mistake a player makes.
     StageResult PlayStage(std::optional<int> blunderAt = std::nullopt);
+
+    // Where the runner came to rest at each segment the sweep maps: those with obstacles, and in
+    // hold mode every one, for its releases.
+    struct Rest {
+        std::size_t window = 0;  // of the stage played
+        std::int64_t frame = 0;  // from the stage's first
+        int turn = 0;
+        engine::Vector3 position{};
+        engine::Quaternion rotation{};
+    };
+    const std::vector<Rest>& Rests() const { return rests_; }
+    // The sweep, in a fresh game of the stage the bot played, at its first frame: maps each of
+    // those segments as met by a runner that came to rest there sooner than the bot, up to
+    // kSoonerMapFrames, on to a little past the bot's own rest. Each timing is tried by placing
+    // the runner where the bot's came to rest and going on at once: the obstacles run on the
+    // clock, whatever the runner does. A segment stays without the map when the runner at the
+    // stage's start was hit while the fresh game went on. In hold mode it also draws each
+    // segment's release map.
+    void MapInFreshGame(const std::vector<Rest>& rests, std::vector<SegmentWindow>& windows);
     // Steps on without input (so a watcher sees the win screen).
     void Idle(int frames);
 
@@ -116,19 +143,29 @@ private:
         std::optional<int> deadlyWait;
         int earliest = 0;  // the soonest timing of the window that got through, frames
     };
-    // The sweep: the next segment's pass map as met by a runner that came to rest sooner than
-    // the bot will, having gone on here a whole number of coarse steps sooner, up to half a
-    // second; from `soonerMs` to a little past the bot's own rest. None when it cannot.
-    struct SoonerMap {
-        int soonerMs = 0;
-        std::string through;
-    };
-    std::optional<SoonerMap> MapSooner(const Choice& choice);
     // The hand's move at a segment, played: what Go returns.
     int MoveByHand(const Choice& choice);
+    // The sweep in hold mode: the release a trial got through with nearest where a player aims
+    // in the window, so the bot comes to rest at the next segment where a player does; noted in
+    // the window. None without a window: the bot lets go as the runner passes the turn point.
+    std::optional<int> PlannedRelease(Choice& choice);
     // Hold mode: the shifts of the release, around the moment the runner passes the turn point,
     // that still bring it to rest alive, where it can go on, after a press at `wait`.
     std::optional<SegmentWindow::Release> ReleaseWindow(int segment, int wait);
+    // A try of letting go `release` frames after a press at `wait`: through when the runner
+    // comes to rest round the turn where it can go on, kShort when short of it.
+    int ReleaseTrial(int segment, int wait, int release);
+    // The sweep, in the fresh game `sooner` frames before the bot's rest at `rest`: how late a
+    // press every half second around the bot's, where the maps say it gets through, can let go.
+    void MapReleases(const Rest& rest, int sooner, SegmentWindow& window);
+    // How late after the turn point presses `waits` frames from now (ascending) by a runner
+    // placed at `rest` can let go: for each, how many release steps from the turn point on get
+    // through, none (0) when letting go at the turn point already fails. Fewer answers than
+    // waits when the runner at the stage's start was hit by then.
+    std::vector<int> LatestReleases(const Rest& rest, const std::vector<int>& waits);
+    // Each later release after a press now tried until one fails: how many got through.
+    int LatestRelease(int segment);
+    static constexpr int kNoAnswer = 255;
     // Whether the runner, at rest, can go on: it landed, nothing stands on the road ahead, or
     // three consecutive timings of the next move, tried a coarse step apart, get it through. A
     // release that leaves it in an obstacle's way, or with less time to go than a quick reaction,
@@ -144,9 +181,13 @@ private:
         std::size_t enoughRun = 1;
     };
     // The outcome of going on at each of `waits` (frames from now, ascending), tried by a forked
-    // scout. Fewer codes than waits when the scout stopped early.
-    std::vector<int> TryTimings(int segment, const std::vector<int>& waits, Stop stop);
-    std::vector<int> Scout(int segment, const std::vector<int>& waits, Stop stop);
+    // scout; with `placed`, each trial first puts the runner there. Fewer codes than waits when
+    // the scout stopped early.
+    std::vector<int> TryTimings(int segment, const std::vector<int>& waits, Stop stop,
+                                const Rest* placed = nullptr);
+    std::vector<int> Scout(int segment, const std::vector<int>& waits, Stop stop,
+                           const Rest* placed);
+    void Place(const Rest& rest);
     // The widest run of timings that got through, its edges tried at the full step.
     struct Window {
         int from = 0;
@@ -160,6 +201,7 @@ private:
     Mode mode_;
     SearchSettings settings_;
     Hand* hand_ = nullptr;
+    std::vector<Rest> rests_;
 };
 
 }  // namespace autoplay

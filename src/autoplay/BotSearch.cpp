@@ -1,6 +1,7 @@
 // The bot's search at a segment with obstacles: the timings it tries in forked futures, and the
 // one it chooses from the widest run of those that got through.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "autoplay/Bot.hpp"
 #include "autoplay/RoadAhead.hpp"
 #include "autoplay/Trial.hpp"
+#include "platform/core/Engine.hpp"
 #include "player/PlayerMovement.hpp"
 
 namespace autoplay {
@@ -62,7 +64,8 @@ std::vector<int> Timings(int first, int step, int last) {
 
 }  // namespace
 
-std::vector<int> Bot::Scout(int segment, const std::vector<int>& waits, Stop stop) {
+std::vector<int> Bot::Scout(int segment, const std::vector<int>& waits, Stop stop,
+                            const Rest* placed) {
     std::vector<int> codes;
     TrialPool trials(codes, settings_.parallelTrials, kStuck);
     const auto enough = [&] {
@@ -78,20 +81,26 @@ std::vector<int> Bot::Scout(int segment, const std::vector<int>& waits, Stop sto
         if (runner == nullptr || runner->dead) {
             break;  // hit while waiting: every later timing dies as well
         }
-        trials.Start(i, [&] { return Go(0, segment); });
+        trials.Start(i, [&] {
+            if (placed != nullptr) {
+                Place(*placed);
+            }
+            return Go(0, segment);
+        });
     }
     trials.Finish();
     return codes;
 }
 
-std::vector<int> Bot::TryTimings(int segment, const std::vector<int>& waits, Stop stop) {
+std::vector<int> Bot::TryTimings(int segment, const std::vector<int>& waits, Stop stop,
+                                 const Rest* placed) {
     // The scout waits on from here and starts one trial per timing as it passes, so the waiting
     // is simulated once, not once per timing.
     if (waits.empty()) {
         return {};
     }
     const std::string bytes = AskFuture(runtime_, [&] {
-        const std::vector<int> found = Scout(segment, waits, stop);
+        const std::vector<int> found = Scout(segment, waits, stop, placed);
         return std::string(found.begin(), found.end());
     });
     return {bytes.begin(), bytes.end()};
@@ -205,31 +214,55 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
                   window.from};
 }
 
-std::optional<Bot::SoonerMap> Bot::MapSooner(const Choice& choice) {
+void Bot::Place(const Rest& rest) {
+    player::PlayerMovement* runner = Runner();
+    if (runner == nullptr) {
+        return;
+    }
+    runner->transform().SetPosition(rest.position);
+    runner->transform().SetRotation(rest.rotation);
+    runner->curTurn = rest.turn;
+}
+
+void Bot::MapInFreshGame(const std::vector<Rest>& rests, std::vector<SegmentWindow>& windows) {
     const int coarse = 2 * std::max(settings_.waitStep, 1);
-    const int steps = std::min((choice.wait - choice.earliest) / coarse, kSoonerMapFrames / coarse);
-    if (steps <= 0) {
-        return std::nullopt;
+    const engine::Time& time = runtime_.engine().time();
+    const std::int64_t start = time.FrameCount();
+    // The runner shows with the game's first frame; a scout needs one to place.
+    while (Runner() == nullptr && time.FrameCount() - start < settings_.stageFrames) {
+        Step();
     }
-    const int sooner = steps * coarse;
-    const std::string through = AskFuture(runtime_, [&] {
-        Silence(runtime_);
-        if (Go(choice.wait - sooner, choice.window.segment) != kThrough) {
-            return std::string();
+    for (const Rest& rest : rests) {
+        if (const player::PlayerMovement* runner = Runner(); runner != nullptr && runner->dead) {
+            return;
         }
-        const player::PlayerMovement* runner = Runner();
-        if (runner == nullptr || runner->Finished() ||
-            ObstaclesAhead(runtime_.engine(), *runner).empty()) {
-            return std::string();
+        if (rest.window >= windows.size()) {
+            continue;
         }
-        // On to three timings past the bot's own rest, where both maps must agree.
-        const std::vector<int> waits = Timings(0, coarse, sooner + 2 * coarse);
-        return PassText(TryTimings(runner->curTurn, waits, {waits.size(), 1}), kThrough);
-    });
-    if (through.empty()) {
-        return std::nullopt;
+        SegmentWindow& window = windows[rest.window];
+        const std::int64_t reach =
+            std::min<std::int64_t>(kSoonerMapFrames, rest.frame - (time.FrameCount() - start));
+        const int sooner = static_cast<int>(reach / coarse) * coarse;
+        if (sooner <= 0) {
+            continue;
+        }
+        while (time.FrameCount() - start < rest.frame - sooner) {
+            Step();
+        }
+        if (window.passMap) {
+            // On to three timings past the bot's own rest, where this map and the bot's must
+            // agree.
+            const std::vector<int> waits = Timings(0, coarse, sooner + 2 * coarse);
+            const std::vector<int> codes = TryTimings(rest.turn, waits, {waits.size(), 1}, &rest);
+            if (codes.size() == waits.size()) {
+                window.passMap->soonerMs = -Ms(sooner);
+                window.passMap->sooner = PassText(codes, kThrough);
+            }
+        }
+        if (mode_ == Mode::Hold && settings_.releaseReachFrames > 0) {
+            MapReleases(rest, sooner, window);
+        }
     }
-    return SoonerMap{-Ms(sooner), through};
 }
 
 bool Bot::CanGoOn() {

@@ -250,11 +250,12 @@ private:
     std::vector<double> chance_ = std::vector<double>(2 * kDriftFrames + 1, 0.0);
 };
 
-// Shifts every arrival by the frames a hold's release lands on after the bot's, which lets go as
-// the runner passes the turn point (a later release brings the runner to rest later), keeping
-// those that take the runner round the turn alive. A release that stops it short is tried again
-// from there, as ReleaseChance counts it.
-Arrivals Release(const Arrivals& pressed, const SegmentAsk& ask, const Skill& skill) {
+// Shifts every arrival by the frames a hold's release lands on after the bot's, which lets go
+// `botMs` from the runner passing the turn point (a later release brings the runner to rest
+// later), keeping those that take the runner round the turn alive. A release that stops it short
+// is tried again from there, as ReleaseChance counts it.
+Arrivals Release(const Arrivals& pressed, const SegmentAsk& ask, const Skill& skill, double botMs) {
+    const auto botFrames = static_cast<int>(std::lround(botMs / kFrameMs));
     const Move release{ReleaseAimMs(ask), -kForever, skill.sigmaMs};
     std::vector<Span> good = kAnytime;
     double shortOfIt = 0.0;
@@ -274,9 +275,43 @@ Arrivals Release(const Arrivals& pressed, const SegmentAsk& ask, const Skill& sk
     Arrivals released;
     pressed.ForEach([&](int late, double chance) {
         for (const auto& [shift, kept] : shifts) {
-            released.Add(late + shift, chance * kept);
+            released.Add(late + shift - botFrames, chance * kept);
         }
     });
+    return released;
+}
+
+// The releases after the presses, each press letting go as late as the sweep found good for the
+// press it measured nearest: what comes after the turn is elsewhere in its motion when the press
+// comes sooner or later than the bot's. Without that map, or without the bot's own window to
+// take the rest of it from, every press meets the bot's.
+Arrivals Released(const Arrivals& pressed, const SegmentWindow& window, const SegmentAsk& ask,
+                  const Skill& skill) {
+    const double botMs = window.releaseMs ? window.releaseMs->chosenMs : 0.0;
+    const std::vector<SegmentWindow::LateRelease>& map = window.releaseMap;
+    if (map.empty() || !ask.release) {
+        return Release(pressed, ask, skill, botMs);
+    }
+    std::vector<Arrivals> met(map.size());
+    pressed.ForEach([&](int late, double chance) {
+        const double pressMs = window.chosenMs + late * kFrameMs;
+        const auto nearest =
+            std::min_element(map.begin(), map.end(), [&](const auto& a, const auto& b) {
+                return std::abs(a.atMs - pressMs) < std::abs(b.atMs - pressMs);
+            });
+        met[static_cast<std::size_t>(nearest - map.begin())].Add(late, chance);
+    });
+    Arrivals released;
+    for (std::size_t i = 0; i < map.size(); ++i) {
+        // None: letting go as the runner passes the turn point already kills or strands it.
+        if (map[i].toMs) {
+            SegmentAsk there = ask;
+            there.release->toMs = *map[i].toMs + kHalfStepMs;
+            Release(met[i], there, skill, botMs).ForEach([&](int late, double chance) {
+                released.Add(late, chance);
+            });
+        }
+    }
     return released;
 }
 
@@ -321,7 +356,7 @@ RunOdds RunOddsOf(const std::vector<SegmentWindow>& windows, Mode mode, const Sk
             const double aimMs = std::max((aimed->from + aimed->to) / 2.0 - restMs, floorMs);
             Spread({aimMs, floorMs, skill.sigmaMs}, passes->through, restMs, onFrame);
         });
-        Arrivals next = mode == Mode::Hold ? Release(pressed, ask, skill) : pressed;
+        Arrivals next = mode == Mode::Hold ? Released(pressed, window, ask, skill) : pressed;
         const double before = arrivals.Total();
         odds.segments.push_back(before > 0.0 ? next.Total() / before : 0.0);
         arrivals = std::move(next);

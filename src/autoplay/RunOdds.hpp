@@ -20,8 +20,8 @@ struct RunOdds {
 // at their floor or later, never sooner, and their errors either way add up from segment to
 // segment. The obstacles are then elsewhere in their motion. So the odds carry how many frames
 // later (or sooner) than the bot the player comes to rest, and read what they meet off the
-// segment's pass maps from that moment, as the bot's search would find it. A segment without a
-// map is met as the bot met it.
+// segment's pass maps from that moment, as the bot's search would find it; a hold lets go as late
+// as the release map allows at its press. A segment without a map is met as the bot met it.
 RunOdds RunOddsOf(const std::vector<SegmentWindow>& windows, Mode mode, const Skill& skill);
 
 }  // namespace autoplay

@@ -1,5 +1,7 @@
 #include "autoplay/StagePlay.hpp"
 
+#include <vector>
+
 namespace autoplay {
 
 std::unique_ptr<engine::HeadlessRuntime> StartJob(engine::RuntimeConfig config,
@@ -16,14 +18,27 @@ std::unique_ptr<engine::HeadlessRuntime> StartJob(engine::RuntimeConfig config,
     return runtime;
 }
 
-StageResult PlayJob(engine::RuntimeConfig config, const StageJob& job,
+StageResult PlayJob(const engine::RuntimeConfig& config, const StageJob& job,
                     const SearchSettings& settings) {
-    const std::unique_ptr<engine::HeadlessRuntime> runtime = StartJob(std::move(config), job);
-    if (!runtime) {
-        return StageResult{};
+    StageResult result;
+    std::vector<Bot::Rest> rests;
+    {
+        const std::unique_ptr<engine::HeadlessRuntime> runtime = StartJob(config, job);
+        if (!runtime) {
+            return result;
+        }
+        Bot bot(*runtime, job.mode, settings);
+        result = bot.PlayStage();
+        rests = bot.Rests();
     }
-    Bot bot(*runtime, job.mode, settings);
-    return bot.PlayStage();
+    // The maps from sooner rests need the stage from its first frame again, the runner not yet
+    // gone: one game at a time, as the session they share allows.
+    if (!rests.empty()) {
+        if (const std::unique_ptr<engine::HeadlessRuntime> fresh = StartJob(config, job)) {
+            Bot(*fresh, job.mode, settings).MapInFreshGame(rests, result.windows);
+        }
+    }
+    return result;
 }
 
 }  // namespace autoplay

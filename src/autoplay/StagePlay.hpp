@@ -26,8 +26,9 @@ struct StageJob {
 std::unique_ptr<engine::HeadlessRuntime> StartJob(engine::RuntimeConfig config,
                                                   const StageJob& job);
 
-// Starts the job's stage and lets the bot play it.
-StageResult PlayJob(engine::RuntimeConfig config, const StageJob& job,
+// Starts the job's stage and lets the bot play it; a sweep that maps also maps each segment from
+// sooner rests.
+StageResult PlayJob(const engine::RuntimeConfig& config, const StageJob& job,
                     const SearchSettings& settings);
 
 }  // namespace autoplay

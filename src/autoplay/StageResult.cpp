@@ -42,12 +42,23 @@ void to_json(nlohmann::json& out, const SegmentWindow& window) {
         if (window.releaseMs->roundFromMs) {
             out["roundFromMs"] = *window.releaseMs->roundFromMs;
         }
+        if (window.releaseMs->chosenMs != 0) {
+            out["releaseChosenMs"] = window.releaseMs->chosenMs;
+        }
     }
     if (window.passMap) {
         out["passMap"] = {{"stepMs", window.passMap->stepMs}, {"through", window.passMap->through}};
         if (!window.passMap->sooner.empty()) {
             out["passMap"]["soonerMs"] = window.passMap->soonerMs;
             out["passMap"]["sooner"] = window.passMap->sooner;
+        }
+    }
+    if (!window.releaseMap.empty()) {
+        // [atMs, toMs], or [atMs] where no release is good.
+        nlohmann::json& releases = out["releaseMap"] = nlohmann::json::array();
+        for (const SegmentWindow::LateRelease& late : window.releaseMap) {
+            releases.push_back(late.toMs ? nlohmann::json::array({late.atMs, *late.toMs})
+                                         : nlohmann::json::array({late.atMs}));
         }
     }
 }

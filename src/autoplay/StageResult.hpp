@@ -43,6 +43,8 @@ struct SegmentWindow {
         // The soonest good release that takes the runner round the turn: the ones before it
         // bring it to rest short of the turn point, alive, with the segment still to go.
         std::optional<int> roundFromMs = std::nullopt;
+        // Where in it the sweep bot let go, aiming where a player does.
+        int chosenMs = 0;
     };
     std::optional<Release> releaseMs;
     // The sweep only: whether going on at each step of `stepMs` from the runner's rest, on past
@@ -52,11 +54,20 @@ struct SegmentWindow {
         int stepMs = 0;
         std::string through;
         // The same, at the same step from `soonerMs` (negative) on, as met by a runner that came
-        // to rest that much sooner than the bot; none when it could not come sooner.
+        // to rest that much sooner than the bot; none when not mapped.
         int soonerMs = 0;
         std::string sooner{};
     };
     std::optional<PassMap> passMap;
+    // The sweep, hold mode: how late after the turn point a press `atMs` from the bot's rest can
+    // let go, as `releaseMs.toMs` is for the bot's own press; none where letting go at the turn
+    // point already kills or strands the runner. What comes after the turn is elsewhere in its
+    // motion when the press comes sooner or later than the bot's.
+    struct LateRelease {
+        int atMs = 0;
+        std::optional<int> toMs;
+    };
+    std::vector<LateRelease> releaseMap{};
 };
 
 struct StageResult {

@@ -77,16 +77,45 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(info.param.stage) + std::string(autoplay::ModeName(info.param.mode));
     });
 
-// Mapping a segment tries its timings on past the search, and from a sooner rest, and changes
+// Mapping a segment tries its timings on past the search, and from sooner rests, and changes
 // nothing the bot does: the same windows, the same moves, and the maps agree with every window
-// the search found and with each other.
-TEST(Bot, MapsPastItsSearchAndPlaysAsItDidWithoutTheMap) {
-    const StageJob job{12, 3, Mode::Swipe};
-    autoplay::SearchSettings mapping = QuickSearch();
+// the search found and with each other. The map from sooner rests is drawn in a fresh game with
+// the runner placed where the bot's came to rest, so agreeing past the bot's rest shows that
+// placing it meets what coming there does.
+class BotMaps : public ::testing::TestWithParam<StageJob> {};
+
+// The bot lets go where a player aims, round the turn, and a press of the release map at the
+// bot's own press lets go as late as the bot's window says.
+void ExpectReleasesAsTheBotMetThem(const autoplay::StageResult& result) {
+    int compared = 0;
+    for (const autoplay::SegmentWindow& window : result.windows) {
+        if (!window.releaseMs) {
+            continue;
+        }
+        const autoplay::SegmentWindow::Release& release = *window.releaseMs;
+        EXPECT_GE(release.chosenMs, release.roundFromMs.value_or(release.fromMs));
+        EXPECT_LE(release.chosenMs, release.toMs);
+        EXPECT_FALSE(window.segment > 0 && window.releaseMap.empty())
+            << "segment " << window.segment;
+        for (const autoplay::SegmentWindow::LateRelease& late : window.releaseMap) {
+            if (late.atMs == window.chosenMs) {
+                EXPECT_EQ(late.toMs, release.toMs) << "segment " << window.segment;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 3);
+}
+
+TEST_P(BotMaps, PastItsSearchAndFromSoonerRestsAndPlaysAsItDidWithoutTheMaps) {
+    autoplay::SearchSettings searching = QuickSearch();
+    searching.releaseReachFrames = autoplay::kSweepReleaseReach;
+    autoplay::SearchSettings mapping = searching;
     mapping.passMapFrames = 2 * mapping.maxWaitFrames;
     const engine::RuntimeConfig config = Assets(testing_support::ShippedAssets());
-    const autoplay::StageResult plain = autoplay::PlayJob(config, job, QuickSearch());
-    const autoplay::StageResult mapped = autoplay::PlayJob(config, job, mapping);
+    const autoplay::StageResult plain = autoplay::PlayJob(config, GetParam(), searching);
+    const autoplay::StageResult mapped = autoplay::PlayJob(config, GetParam(), mapping);
+    EXPECT_EQ(autoplay::OutcomeName(mapped.outcome), "won");
     EXPECT_EQ(mapped.frames, plain.frames);
     ASSERT_EQ(mapped.windows.size(), plain.windows.size());
     for (std::size_t i = 0; i < mapped.windows.size(); ++i) {
@@ -100,11 +129,13 @@ TEST(Bot, MapsPastItsSearchAndPlaysAsItDidWithoutTheMap) {
         ASSERT_TRUE(window.passMap) << "segment " << window.segment;
         const int step = window.passMap->stepMs;
         EXPECT_EQ(window.passMap->through.size(), 21U);
-        // A runner that came to rest sooner meets the same obstacles once the bot's rest comes.
+        // Every segment after the first is met from a sooner rest, and that runner meets the
+        // same obstacles once the bot's rest comes.
         const std::string& sooner = window.passMap->sooner;
         const auto overlap = static_cast<std::size_t>(-window.passMap->soonerMs / step);
-        if (!sooner.empty()) {
-            ASSERT_GT(sooner.size(), overlap);
+        if (window.segment > 0) {
+            ASSERT_GT(sooner.size(), overlap) << "segment " << window.segment;
+            EXPECT_LE(-window.passMap->soonerMs, 10'000);
             EXPECT_EQ(sooner.substr(overlap),
                       window.passMap->through.substr(0, sooner.size() - overlap))
                 << "segment " << window.segment;
@@ -115,7 +146,17 @@ TEST(Bot, MapsPastItsSearchAndPlaysAsItDidWithoutTheMap) {
                 << "segment " << window.segment << " at " << ms << " ms";
         }
     }
+    if (GetParam().mode == Mode::Hold) {
+        ExpectReleasesAsTheBotMetThem(mapped);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, BotMaps,
+                         ::testing::Values(StageJob{12, 3, Mode::Swipe},
+                                           StageJob{76, 2, Mode::Hold}),
+                         [](const ::testing::TestParamInfo<StageJob>& info) {
+                             return std::string(autoplay::ModeName(info.param.mode));
+                         });
 
 // A wall across the road that never opens: every obstacle of the level is one. The bot says the
 // stage has no way through instead of pretending to win it.

@@ -148,4 +148,38 @@ TEST(RunOdds, ArrivalsPastTheMapAreMetAsTheBotMetThem) {
     EXPECT_NEAR(odds.segments[0], 1.0, 1e-9);
 }
 
+// A hold's press meets the release window the sweep measured nearest it. At the bot's own press
+// (1250 ms, in a window open all along) letting go may come up to the turn point; a release map
+// that finds later releases good there, or none, or later ones only for the presses before the
+// bot's, gives each press the closed form of the window it meets.
+TEST(RunOdds, AHoldLetsGoAsTheReleaseMapFoundNearestItsPress) {
+    SegmentWindow window = Searched(0, 2500);
+    window.releaseMs = SegmentWindow::Release{-500, 0, -150};
+    const autoplay::SegmentAsk ask = autoplay::AskOf(window, Mode::Hold);
+    autoplay::SegmentAsk later = ask;
+    later.release->toMs = 525;
+    const double press = autoplay::PressChance(ask, kShaky);
+    const double asTheBot = press * autoplay::ReleaseChance(ask, kShaky);
+    const double late = press * autoplay::ReleaseChance(later, kShaky);
+    ASSERT_GT(late, asTheBot + 0.1);
+    struct Case {
+        std::vector<SegmentWindow::LateRelease> map;
+        double chance;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {{}, asTheBot, 1e-9},
+        {{{1250, 0}}, asTheBot, 1e-9},
+        {{{1250, 500}}, late, 1e-9},
+        {{{1250, std::nullopt}}, 0.0, 1e-9},
+        {{{0, 500}, {2500, std::nullopt}}, late / 2.0, 0.03},
+    };
+    for (const Case& known : cases) {
+        window.releaseMap = known.map;
+        EXPECT_NEAR(autoplay::RunOddsOf({window}, Mode::Hold, kShaky).pass, known.chance,
+                    known.tolerance)
+            << known.map.size() << " entries";
+    }
+}
+
 }  // namespace

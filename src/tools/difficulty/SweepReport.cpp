@@ -1,5 +1,6 @@
 #include "SweepReport.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -48,6 +49,17 @@ bool PassMap(const json& map) {
            ZerosAndOnes(map["through"]);
 }
 
+// [atMs, toMs] entries, or [atMs] where no release is good.
+bool ReleaseMap(const json& map) {
+    const auto ms = [](const json& value) {
+        return value.is_number_integer() && value >= -kLongestMs && value <= kLongestMs;
+    };
+    return map.is_array() && std::all_of(map.begin(), map.end(), [&](const json& entry) {
+               return entry.is_array() && (entry.size() == 1 || entry.size() == 2) &&
+                      std::all_of(entry.begin(), entry.end(), ms);
+           });
+}
+
 // Why a stage's line cannot be used, or nothing.
 std::optional<std::string> Fault(const json& line) {
     for (const char* key : {"level", "stage", "seed"}) {
@@ -85,6 +97,9 @@ std::optional<std::string> Fault(const json& line) {
         if (segment.contains("passMap") && !PassMap(segment["passMap"])) {
             return where + "\"passMap\" is not a step in ms and a text of 0s and 1s";
         }
+        if (segment.contains("releaseMap") && !ReleaseMap(segment["releaseMap"])) {
+            return where + "\"releaseMap\" is not a list of [ms, ms] or [ms]";
+        }
     }
     return std::nullopt;
 }
@@ -109,6 +124,14 @@ StageLine StageOf(const json& line) {
                                                                 segment["releaseMs"][1].get<int>()};
             if (segment.contains("roundFromMs")) {
                 window.releaseMs->roundFromMs = SmallInt(segment, "roundFromMs", 0);
+            }
+            window.releaseMs->chosenMs = SmallInt(segment, "releaseChosenMs", 0);
+        }
+        if (segment.contains("releaseMap")) {
+            for (const json& entry : segment["releaseMap"]) {
+                window.releaseMap.push_back(
+                    {entry[0].get<int>(),
+                     entry.size() == 2 ? std::optional<int>(entry[1].get<int>()) : std::nullopt});
             }
         }
         if (segment.contains("passMap")) {

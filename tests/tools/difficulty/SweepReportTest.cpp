@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Agreement.hpp"
 #include "DifficultyCurve.hpp"
@@ -20,10 +21,12 @@ using ::testing::ElementsAre;
 const char* const kReport =
     R"({"level":3,"stage":1,"mode":"hold","seed":31,"result":"won","segments":[)"
     R"({"segment":0,"safeMs":[500,600],"widthMs":150,"searched":true,"releaseMs":[-100,0],)"
+    R"("releaseChosenMs":-50,)"
     R"("obstacles":["press"]},{"segment":1,"safeMs":[0,2500],"widthMs":2550,"searched":false}]})"
     "\n"
     R"({"level":3,"stage":2,"mode":"hold","seed":32,"result":"won","segments":[)"
-    R"({"segment":0,"safeMs":[500,600],"widthMs":150,"obstacles":["ring"]}]})"
+    R"({"segment":0,"safeMs":[500,600],"widthMs":150,"obstacles":["ring"],)"
+    R"("releaseMap":[[-500,150],[0]]}]})"
     "\n"
     R"({"level":4,"stage":1,"mode":"hold","seed":41,"result":"no way through","segments":[]})"
     "\n"
@@ -38,6 +41,9 @@ const char* const kReport =
     "\n"
     R"({"level":6,"stage":2,"mode":"swipe","seed":62,"result":"won","segments":[)"
     R"({"segment":0,"safeMs":[100,200],"widthMs":150,"passMap":{"stepMs":100,"through":"01?"}}]})"
+    "\n"
+    R"({"level":7,"stage":1,"mode":"hold","seed":71,"result":"won","segments":[)"
+    R"({"segment":0,"safeMs":[100,200],"widthMs":150,"releaseMap":[[0,50,100]]}]})"
     "\n"
     R"({"summary":true,"won":{"hold":[2,3]}})"
     "\n";
@@ -58,7 +64,17 @@ TEST(SweepReport, ReadsTheStagesAndNamesTheLinesItLeavesOut) {
                             "timings in ms",
                             "fairness.jsonl: line 5: \"mode\" is neither \"swipe\" nor \"hold\"",
                             "fairness.jsonl: line 7: segment 0: \"passMap\" is not a step in ms "
-                            "and a text of 0s and 1s"));
+                            "and a text of 0s and 1s",
+                            "fairness.jsonl: line 8: segment 0: \"releaseMap\" is not a list of "
+                            "[ms, ms] or [ms]"));
+    EXPECT_EQ(first.segments[0].releaseMs->chosenMs, -50);
+    const std::vector<autoplay::SegmentWindow::LateRelease>& releases =
+        report.stages[1].segments[0].releaseMap;
+    ASSERT_EQ(releases.size(), 2U);
+    EXPECT_EQ(releases[0].atMs, -500);
+    EXPECT_EQ(releases[0].toMs, 150);
+    EXPECT_EQ(releases[1].atMs, 0);
+    EXPECT_FALSE(releases[1].toMs);
     ASSERT_TRUE(report.stages[3].segments[0].passMap);
     EXPECT_EQ(report.stages[3].segments[0].passMap->stepMs, 100);
     EXPECT_EQ(report.stages[3].segments[0].passMap->through, "0110");
