@@ -242,14 +242,11 @@ void Bot::MapInFreshGame(const std::vector<Rest>& rests, std::vector<SegmentWind
         SegmentWindow& window = windows[rest.window];
         const std::int64_t reach =
             std::min<std::int64_t>(kSoonerMapFrames, rest.frame - (time.FrameCount() - start));
-        const int sooner = static_cast<int>(reach / coarse) * coarse;
-        if (sooner <= 0) {
-            continue;
-        }
+        const int sooner = static_cast<int>(std::max<std::int64_t>(reach, 0) / coarse) * coarse;
         while (time.FrameCount() - start < rest.frame - sooner) {
             Step();
         }
-        if (window.passMap) {
+        if (window.passMap && sooner > 0) {
             // On to three timings past the bot's own rest, where this map and the bot's must
             // agree.
             const std::vector<int> waits = Timings(0, coarse, sooner + 2 * coarse);
