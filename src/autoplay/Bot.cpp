@@ -123,8 +123,9 @@ StageResult Bot::PlayStage(std::optional<int> blunderAt) {
         const bool sweeping = hand_ == nullptr && !blunderAt;
         std::optional<int> release;
         if (mode_ == Mode::Hold && sweeping) {
-            choice->window.releaseMs = ReleaseWindow(choice->window.segment, choice->wait);
-            release = PlannedRelease(*choice);
+            std::vector<int> tried;
+            choice->window.releaseMs = ReleaseWindow(choice->window.segment, choice->wait, &tried);
+            release = PlannedRelease(*choice, tried);
         }
         if (sweeping && settings_.passMapFrames > 0 &&
             (choice->window.passMap || mode_ == Mode::Hold)) {

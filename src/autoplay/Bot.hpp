@@ -147,11 +147,14 @@ private:
     int MoveByHand(const Choice& choice);
     // The sweep in hold mode: the release a trial got through with nearest where a player aims
     // in the window, so the bot comes to rest at the next segment where a player does; noted in
-    // the window. None without a window: the bot lets go as the runner passes the turn point.
-    std::optional<int> PlannedRelease(Choice& choice);
+    // the window. Without a window, the one of `tried` nearest where a player then aims; none
+    // when no release got through: the bot lets go as the runner passes the turn point.
+    std::optional<int> PlannedRelease(Choice& choice, const std::vector<int>& tried);
     // Hold mode: the shifts of the release, around the moment the runner passes the turn point,
-    // that still bring it to rest alive, where it can go on, after a press at `wait`.
-    std::optional<SegmentWindow::Release> ReleaseWindow(int segment, int wait);
+    // that still bring it to rest alive, where it can go on, after a press at `wait`; with
+    // `tried`, the code of every shift tried, a step apart from the soonest.
+    std::optional<SegmentWindow::Release> ReleaseWindow(int segment, int wait,
+                                                        std::vector<int>* tried = nullptr);
     // A try of letting go `release` frames after a press at `wait`: through when the runner
     // comes to rest round the turn where it can go on, kShort when short of it.
     int ReleaseTrial(int segment, int wait, int release);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,20 +56,30 @@ int Bot::MoveByHand(const Choice& choice) {
     return Go(wait, choice.window.segment, release);
 }
 
-std::optional<int> Bot::PlannedRelease(Choice& choice) {
-    if (!choice.window.releaseMs) {
-        return std::nullopt;
-    }
+std::optional<int> Bot::PlannedRelease(Choice& choice, const std::vector<int>& tried) {
     const std::optional<int> turn = FramesToTurn(choice.wait, choice.window.segment);
     if (!turn) {
         return std::nullopt;
     }
-    SegmentWindow::Release& window = *choice.window.releaseMs;
     // The releases tried are whole steps from the turn point; the window's are their ms.
     const int step = std::max(settings_.waitStep, 1);
     const auto steps = [&](double ms) {
         return static_cast<int>(std::lround(ms / (runtime_.FrameDelta() * 1000.0F) / step));
     };
+    if (!choice.window.releaseMs) {
+        const int reach = static_cast<int>(tried.size() / 2);
+        std::optional<int> nearest;
+        for (int i = 0; i < static_cast<int>(tried.size()); ++i) {
+            const int shift = i - reach;
+            if (tried[static_cast<std::size_t>(i)] == kThrough &&
+                (!nearest || std::abs(shift - steps(kReleaseAimMs)) <
+                                 std::abs(*nearest - steps(kReleaseAimMs)))) {
+                nearest = shift;
+            }
+        }
+        return nearest ? std::optional<int>(*turn + *nearest * step) : std::nullopt;
+    }
+    SegmentWindow::Release& window = *choice.window.releaseMs;
     const int aim =
         std::clamp(steps(ReleaseAimMs(AskOf(choice.window, mode_))),
                    steps(window.roundFromMs.value_or(window.fromMs)), steps(window.toMs));
@@ -86,7 +97,8 @@ int Bot::ReleaseTrial(int segment, int wait, int release) {
     return !CanGoOn() ? kDied : round ? kThrough : kShort;
 }
 
-std::optional<SegmentWindow::Release> Bot::ReleaseWindow(int segment, int wait) {
+std::optional<SegmentWindow::Release> Bot::ReleaseWindow(int segment, int wait,
+                                                         std::vector<int>* tried) {
     const std::optional<int> turn = FramesToTurn(wait, segment);
     const int step = std::max(settings_.waitStep, 1);
     if (!turn || settings_.releaseReachFrames <= 0) {
@@ -105,6 +117,9 @@ std::optional<SegmentWindow::Release> Bot::ReleaseWindow(int segment, int wait) 
         trials.Start(i, [&] { return ReleaseTrial(segment, wait, *turn + shifts[i]); });
     }
     trials.Finish();
+    if (tried != nullptr) {
+        *tried = codes;
+    }
     // The run of good shifts around letting go as the runner passes the turn point, and the part
     // of it down from there that takes the runner round the turn.
     const auto good = [&](std::size_t i) { return codes[i] == kThrough || codes[i] == kShort; };
