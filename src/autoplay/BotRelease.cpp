@@ -1,4 +1,5 @@
-// The bot's moves made by a player's hand, and the release window of a hold.
+// The bot's moves made by a player's hand, the release window of a hold, where the sweep bot
+// lets go, and the sweep's release map.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
