@@ -123,7 +123,7 @@ StageResult Bot::PlayStage(std::optional<int> blunderAt) {
         const bool sweeping = hand_ == nullptr && !blunderAt;
         std::optional<int> release;
         if (mode_ == Mode::Hold && sweeping) {
-            std::vector<int> tried;
+            ReleaseTries tried;
             choice->window.releaseMs = ReleaseWindow(choice->window.segment, choice->wait, &tried);
             release = PlannedRelease(*choice, tried);
         }

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "autoplay/StageResult.hpp"
@@ -141,20 +140,26 @@ private:
         SegmentWindow window;
         int wait = 0;  // frames
         std::optional<int> deadlyWait;
-        int earliest = 0;  // the soonest timing of the window that got through, frames
     };
     // The hand's move at a segment, played: what Go returns.
     int MoveByHand(const Choice& choice);
+    // What a release window was found from: the frames from the press until the runner passes
+    // the turn point, and the code of every shift of the release tried, a step apart from the
+    // soonest. No codes when none were tried.
+    struct ReleaseTries {
+        int turn = 0;
+        std::vector<int> codes;
+    };
     // The sweep in hold mode: the release a trial got through with nearest where a player aims
     // in the window, so the bot comes to rest at the next segment where a player does; noted in
     // the window. Without a window, the one of `tried` nearest where a player then aims; none
     // when no release got through: the bot lets go as the runner passes the turn point.
-    std::optional<int> PlannedRelease(Choice& choice, const std::vector<int>& tried);
+    std::optional<int> PlannedRelease(Choice& choice, const ReleaseTries& tried);
     // Hold mode: the shifts of the release, around the moment the runner passes the turn point,
     // that still bring it to rest alive, where it can go on, after a press at `wait`; with
-    // `tried`, the code of every shift tried, a step apart from the soonest.
+    // `tried`, what they were found from.
     std::optional<SegmentWindow::Release> ReleaseWindow(int segment, int wait,
-                                                        std::vector<int>* tried = nullptr);
+                                                        ReleaseTries* tried = nullptr);
     // A try of letting go `release` frames after a press at `wait`: through when the runner
     // comes to rest round the turn where it can go on, kShort when short of it.
     int ReleaseTrial(int segment, int wait, int release);

@@ -57,9 +57,8 @@ int Bot::MoveByHand(const Choice& choice) {
     return Go(wait, choice.window.segment, release);
 }
 
-std::optional<int> Bot::PlannedRelease(Choice& choice, const std::vector<int>& tried) {
-    const std::optional<int> turn = FramesToTurn(choice.wait, choice.window.segment);
-    if (!turn) {
+std::optional<int> Bot::PlannedRelease(Choice& choice, const ReleaseTries& tried) {
+    if (tried.codes.empty()) {
         return std::nullopt;
     }
     // The releases tried are whole steps from the turn point; the window's are their ms.
@@ -68,24 +67,24 @@ std::optional<int> Bot::PlannedRelease(Choice& choice, const std::vector<int>& t
         return static_cast<int>(std::lround(ms / (runtime_.FrameDelta() * 1000.0F) / step));
     };
     if (!choice.window.releaseMs) {
-        const int reach = static_cast<int>(tried.size() / 2);
+        const int reach = static_cast<int>(tried.codes.size() / 2);
+        const int aim = steps(kReleaseAimMs);
         std::optional<int> nearest;
-        for (int i = 0; i < static_cast<int>(tried.size()); ++i) {
+        for (int i = 0; i < static_cast<int>(tried.codes.size()); ++i) {
             const int shift = i - reach;
-            if (tried[static_cast<std::size_t>(i)] == kThrough &&
-                (!nearest || std::abs(shift - steps(kReleaseAimMs)) <
-                                 std::abs(*nearest - steps(kReleaseAimMs)))) {
+            if (tried.codes[static_cast<std::size_t>(i)] == kThrough &&
+                (!nearest || std::abs(shift - aim) < std::abs(*nearest - aim))) {
                 nearest = shift;
             }
         }
-        return nearest ? std::optional<int>(*turn + *nearest * step) : std::nullopt;
+        return nearest ? std::optional<int>(tried.turn + *nearest * step) : std::nullopt;
     }
     SegmentWindow::Release& window = *choice.window.releaseMs;
     const int aim =
         std::clamp(steps(ReleaseAimMs(AskOf(choice.window, mode_))),
                    steps(window.roundFromMs.value_or(window.fromMs)), steps(window.toMs));
     window.chosenMs = Ms(aim * step);
-    return *turn + aim * step;
+    return tried.turn + aim * step;
 }
 
 int Bot::ReleaseTrial(int segment, int wait, int release) {
@@ -99,7 +98,7 @@ int Bot::ReleaseTrial(int segment, int wait, int release) {
 }
 
 std::optional<SegmentWindow::Release> Bot::ReleaseWindow(int segment, int wait,
-                                                         std::vector<int>* tried) {
+                                                         ReleaseTries* tried) {
     const std::optional<int> turn = FramesToTurn(wait, segment);
     const int step = std::max(settings_.waitStep, 1);
     if (!turn || settings_.releaseReachFrames <= 0) {
@@ -119,7 +118,7 @@ std::optional<SegmentWindow::Release> Bot::ReleaseWindow(int segment, int wait,
     }
     trials.Finish();
     if (tried != nullptr) {
-        *tried = codes;
+        *tried = {*turn, codes};
     }
     // The run of good shifts around letting go as the runner passes the turn point, and the part
     // of it down from there that takes the runner round the turn.

@@ -210,8 +210,7 @@ std::optional<Bot::Choice> Bot::Search(int segment, Outcome& failure) {
                    std::nullopt,
                    std::move(passMap)},
                   wait,
-                  window.deadly,
-                  window.from};
+                  window.deadly};
 }
 
 void Bot::Place(const Rest& rest) {
@@ -285,8 +284,7 @@ Bot::Choice Bot::OpenRoad(int segment) const {
     const int wait = mode_ == Mode::Hold ? 0 : kMarginFrames;
     return Choice{{segment, 0, Ms(last), Ms(last + step), Ms(wait), {}, false, std::nullopt, {}},
                   wait,
-                  std::nullopt,
-                  0};
+                  std::nullopt};
 }
 
 }  // namespace autoplay

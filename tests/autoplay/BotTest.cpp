@@ -95,8 +95,7 @@ void ExpectReleasesAsTheBotMetThem(const autoplay::StageResult& result) {
         const autoplay::SegmentWindow::Release& release = *window.releaseMs;
         EXPECT_GE(release.chosenMs, release.roundFromMs.value_or(release.fromMs));
         EXPECT_LE(release.chosenMs, release.toMs);
-        EXPECT_FALSE(window.releaseMap.empty())
-            << "segment " << window.segment;
+        EXPECT_FALSE(window.releaseMap.empty()) << "segment " << window.segment;
         for (const autoplay::SegmentWindow::LateRelease& late : window.releaseMap) {
             if (late.atMs == window.chosenMs) {
                 EXPECT_EQ(late.toMs, release.toMs) << "segment " << window.segment;

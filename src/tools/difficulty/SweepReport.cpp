@@ -14,19 +14,19 @@ using nlohmann::json;
 // Longer than any wait the bot tries: a number past it is a broken line, not a timing.
 constexpr int kLongestMs = 3'600'000;
 
+// A whole number of ms no longer than any wait the bot tries, either way.
+bool Ms(const json& value) {
+    return value.is_number_integer() && value >= -kLongestMs && value <= kLongestMs;
+}
+
 // A whole number field that may be missing; `fallback` when it is not a small whole number.
 int SmallInt(const json& object, const char* key, int fallback) {
     const auto found = object.find(key);
-    return found != object.end() && found->is_number_integer() && *found >= -kLongestMs &&
-                   *found <= kLongestMs
-               ? found->get<int>()
-               : fallback;
+    return found != object.end() && Ms(*found) ? found->get<int>() : fallback;
 }
 
 bool MsPair(const json& pair) {
-    return pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() &&
-           pair[1].is_number_integer() && pair[0] >= -kLongestMs && pair[0] <= kLongestMs &&
-           pair[1] >= -kLongestMs && pair[1] <= kLongestMs;
+    return pair.is_array() && pair.size() == 2 && Ms(pair[0]) && Ms(pair[1]);
 }
 
 bool ZerosAndOnes(const json& text) {
@@ -41,8 +41,7 @@ bool PassMap(const json& map) {
     const json& step = map["stepMs"];
     const bool sooner = map.contains("sooner") || map.contains("soonerMs");
     if (sooner && (!map.contains("sooner") || !ZerosAndOnes(map["sooner"]) ||
-                   !map.contains("soonerMs") || !map["soonerMs"].is_number_integer() ||
-                   map["soonerMs"] > 0 || map["soonerMs"] < -kLongestMs)) {
+                   !map.contains("soonerMs") || !Ms(map["soonerMs"]) || map["soonerMs"] > 0)) {
         return false;
     }
     return step.is_number_integer() && step > 0 && step <= kLongestMs &&
@@ -51,12 +50,9 @@ bool PassMap(const json& map) {
 
 // [atMs, toMs] entries, or [atMs] where no release is good.
 bool ReleaseMap(const json& map) {
-    const auto ms = [](const json& value) {
-        return value.is_number_integer() && value >= -kLongestMs && value <= kLongestMs;
-    };
-    return map.is_array() && std::all_of(map.begin(), map.end(), [&](const json& entry) {
+    return map.is_array() && std::all_of(map.begin(), map.end(), [](const json& entry) {
                return entry.is_array() && (entry.size() == 1 || entry.size() == 2) &&
-                      std::all_of(entry.begin(), entry.end(), ms);
+                      std::all_of(entry.begin(), entry.end(), Ms);
            });
 }
 
