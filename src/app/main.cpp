@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         autoplay::SearchSettings search;
         search.releaseReachFrames = autoplay::kSweepReleaseReach;
         search.passMapFrames = autoplay::kSweepPassMapFrames;
+        search.otherTimelines = true;
         const bool written = autoplay::RunSweep(
             *bot.sweep, BotConfig(CoreConfig(options, std::nullopt)), search, std::cout);
         if (!written) {

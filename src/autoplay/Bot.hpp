@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -40,6 +41,11 @@ struct SearchSettings {
     // Also map which timings get through up to this many frames after coming to rest, at the
     // first pass's step (none: not mapped). Only the first pass's span decides the bot's move.
     int passMapFrames = 0;
+    // Hold mode: let go this many trial steps later (sooner, below zero) than where a player
+    // aims, within the good releases. The sweep's other timelines of a stage.
+    int releaseBias = 0;
+    // Hold mode, the sweep: also play the stage once for each of kOtherTimelineBiases.
+    bool otherTimelines = false;
 };
 
 // How soon the bot goes on an open road in swipe mode, and the narrowest window it takes without
@@ -59,6 +65,11 @@ inline constexpr int kSweepPassMapFrames = 360;
 // And from how much sooner than the bot a player may come to rest: 10 s. A shaky hand that takes
 // an earlier window than the bot's at a few segments comes to rest that much sooner.
 inline constexpr int kSoonerMapFrames = 600;
+// Where a hold comes to rest hangs on when it lets go, and what the runner meets at every later
+// segment hangs on that: one timeline through a stage is one sample of what players meet. The
+// sweep also plays each hold stage letting go one and two steps (50 and 100 ms) sooner and later
+// than a player aims, about the spread of a casual hand.
+inline constexpr std::array<int, 4> kOtherTimelineBiases{-2, -1, 1, 2};
 
 // Plays the game headless through the keys a player has: Right to swipe in swipe mode, Space
 // held in hold mode. It decides only from what a player could see (where the runner is, whether
@@ -153,7 +164,8 @@ private:
     // The sweep in hold mode: the release a trial got through with nearest where a player aims
     // in the window, so the bot comes to rest at the next segment where a player does; noted in
     // the window. Without a window, the one of `tried` nearest where a player then aims; none
-    // when no release got through: the bot lets go as the runner passes the turn point.
+    // when no release got through: the bot lets go as the runner passes the turn point. Both
+    // moved by `releaseBias` steps.
     std::optional<int> PlannedRelease(Choice& choice, const ReleaseTries& tried);
     // Hold mode: the shifts of the release, around the moment the runner passes the turn point,
     // that still bring it to rest alive, where it can go on, after a press at `wait`; with

@@ -68,7 +68,7 @@ std::optional<int> Bot::PlannedRelease(Choice& choice, const ReleaseTries& tried
     };
     if (!choice.window.releaseMs) {
         const int reach = static_cast<int>(tried.codes.size() / 2);
-        const int aim = steps(kReleaseAimMs);
+        const int aim = steps(kReleaseAimMs) + settings_.releaseBias;
         std::optional<int> nearest;
         for (int i = 0; i < static_cast<int>(tried.codes.size()); ++i) {
             const int shift = i - reach;
@@ -81,7 +81,7 @@ std::optional<int> Bot::PlannedRelease(Choice& choice, const ReleaseTries& tried
     }
     SegmentWindow::Release& window = *choice.window.releaseMs;
     const int aim =
-        std::clamp(steps(ReleaseAimMs(AskOf(choice.window, mode_))),
+        std::clamp(steps(ReleaseAimMs(AskOf(choice.window, mode_))) + settings_.releaseBias,
                    steps(window.roundFromMs.value_or(window.fromMs)), steps(window.toMs));
     window.chosenMs = Ms(aim * step);
     return tried.turn + aim * step;

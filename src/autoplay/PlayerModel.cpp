@@ -81,7 +81,8 @@ double ReleaseChance(const SegmentAsk& ask, const Skill& skill) {
     const double never = -std::numeric_limits<double>::infinity();
     const double round = RoundFromMs(ask);
     const double shortOfIt = Landing(ask.release->fromMs, round, aim, skill.sigmaMs, never);
-    const double rounds = Landing(round, ask.release->toMs, aim, skill.sigmaMs, never);
+    const double rounds =
+        Landing(round, ask.release->toMs + kReleaseLateSlackMs, aim, skill.sigmaMs, never);
     return shortOfIt < 1.0 ? rounds / (1.0 - shortOfIt) : 0.0;
 }
 

@@ -38,6 +38,19 @@ StageResult PlayJob(const engine::RuntimeConfig& config, const StageJob& job,
             Bot(*fresh, job.mode, settings).MapInFreshGame(rests, result.windows);
         }
     }
+    if (job.mode == Mode::Hold && settings.otherTimelines && result.outcome == Outcome::Won) {
+        SearchSettings other = settings;
+        other.otherTimelines = false;
+        for (const int bias : kOtherTimelineBiases) {
+            other.releaseBias = bias;
+            if (const std::unique_ptr<engine::HeadlessRuntime> runtime = StartJob(config, job)) {
+                StageResult played = Bot(*runtime, job.mode, other).PlayStage();
+                if (played.outcome == Outcome::Won) {
+                    result.otherTimelines.push_back(std::move(played.windows));
+                }
+            }
+        }
+    }
     return result;
 }
 

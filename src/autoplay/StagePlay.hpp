@@ -27,7 +27,7 @@ std::unique_ptr<engine::HeadlessRuntime> StartJob(engine::RuntimeConfig config,
                                                   const StageJob& job);
 
 // Starts the job's stage and lets the bot play it; a sweep that maps also maps each segment from
-// sooner rests.
+// sooner rests, and one that asks for other timelines plays a won hold stage again for each.
 StageResult PlayJob(const engine::RuntimeConfig& config, const StageJob& job,
                     const SearchSettings& settings);
 

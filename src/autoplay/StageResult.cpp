@@ -69,6 +69,9 @@ void to_json(nlohmann::json& out, const StageResult& result) {
            {"deaths", result.deaths},
            {"narrowestMs", result.NarrowestMs()},
            {"segments", result.windows}};
+    if (!result.otherTimelines.empty()) {
+        out["otherTimelines"] = result.otherTimelines;
+    }
     if (!result.blockedBy.empty()) {
         out["blockedBy"] = result.blockedBy;
     }

@@ -75,6 +75,10 @@ struct StageResult {
     std::int64_t frames = 0;  // frames from the stage's start to the landing in the pan
     int deaths = 0;
     std::vector<SegmentWindow> windows;
+    // The sweep, hold mode: the windows of the same stage played again letting go as each of
+    // kOtherTimelineBiases says, those that were won; no pass maps from sooner rests, no release
+    // maps.
+    std::vector<std::vector<SegmentWindow>> otherTimelines;
     // When the bot found no way through: the obstacles of the segment it could not pass.
     std::vector<std::string> blockedBy;
 

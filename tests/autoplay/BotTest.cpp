@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -299,6 +300,34 @@ TEST(Bot, TheSoonestReleaseRoundTheTurnGetsRound) {
     EXPECT_EQ(autoplay::OutcomeName(result.outcome), "won");
     for (std::size_t i = 1; i < result.windows.size(); ++i) {
         EXPECT_GT(result.windows[i].segment, result.windows[i - 1].segment);
+    }
+}
+
+// The sweep's other timelines of a hold stage are all won, and at the first segment, met from the
+// same moment as the bot's own, each lets go its bias of steps from the bot's release, within the
+// good releases that take the runner round the turn.
+TEST(Bot, OtherTimelinesLetGoSoonerAndLaterThanTheBot) {
+    autoplay::SearchSettings settings;
+    settings.parallelTrials = 4;
+    settings.releaseReachFrames = autoplay::kSweepReleaseReach;
+    settings.otherTimelines = true;
+    const autoplay::StageResult result = autoplay::PlayJob(Assets(testing_support::ShippedAssets()),
+                                                           StageJob{25, 1, Mode::Hold}, settings);
+    ASSERT_EQ(autoplay::OutcomeName(result.outcome), "won");
+    ASSERT_EQ(result.otherTimelines.size(), autoplay::kOtherTimelineBiases.size());
+    const std::optional<autoplay::SegmentWindow::Release>& own = result.windows.front().releaseMs;
+    ASSERT_TRUE(own);
+    const int stepMs = 50;
+    for (std::size_t i = 0; i < result.otherTimelines.size(); ++i) {
+        const int bias = autoplay::kOtherTimelineBiases[i];
+        ASSERT_FALSE(result.otherTimelines[i].empty());
+        const std::optional<autoplay::SegmentWindow::Release>& other =
+            result.otherTimelines[i].front().releaseMs;
+        ASSERT_TRUE(other) << "bias " << bias;
+        EXPECT_EQ(other->toMs, own->toMs) << "bias " << bias;
+        EXPECT_EQ(other->chosenMs, std::clamp(own->chosenMs + bias * stepMs,
+                                              own->roundFromMs.value_or(own->fromMs), own->toMs))
+            << "bias " << bias;
     }
 }
 

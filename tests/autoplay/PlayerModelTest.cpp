@@ -59,25 +59,26 @@ INSTANTIATE_TEST_SUITE_P(
             "planned, no floor", {{SafeWindow{0.0, 120.0}, std::nullopt, true}}, kSteady, 0.9332},
         // Three narrow ones in a row: the single chance cubed.
         ModelCase{"three narrow in a row", {kNarrow, kNarrow, kNarrow}, kSteady, 0.4906},
-        // A hold let go within 50 ms of the middle of its 100 ms of good releases, -50 ms:
-        // 2 Phi(50 / 40) - 1, times the narrow press with the same odds.
+        // A hold let go within 50 ms of the middle of its 100 ms of good releases, -50 ms, or
+        // up to half a frame (8.3 ms) past their end: Phi(58.3 / 40) - Phi(-50 / 40), times
+        // the narrow press, 2 Phi(50 / 40) - 1.
         ModelCase{"press and a narrow release",
                   {{SafeWindow{500.0, 600.0}, SafeWindow{-100.0, 0.0}, false}},
                   kSteady,
-                  0.6220},
+                  0.6483},
         // Good releases only well after the turn point: the player aims at their middle, not
-        // before the turn, 200 ms from either edge: 2 Phi(200 / 140) - 1.
+        // before the turn, 200 ms from either edge: Phi(208.3 / 140) - Phi(-200 / 140).
         ModelCase{"a release that must come late",
                   {{std::nullopt, SafeWindow{100.0, 500.0}, false}},
                   kShaky,
-                  0.8469},
+                  0.8551},
         // Good releases from 500 ms before the turn, but only those from 200 ms before it take
-        // the runner round: aimed at -100 ms, round with 2 Phi(100 / 140) - 1 = 0.5249, short
-        // with Phi(-100 / 140) - Phi(-400 / 140) = 0.2355 and then let go again.
+        // the runner round: aimed at -100 ms, round with Phi(108.3 / 140) - Phi(-100 / 140) =
+        // 0.5430, short with Phi(-100 / 140) - Phi(-400 / 140) = 0.2354 and then let go again.
         ModelCase{"a release aimed round the turn, short of it tried again",
                   {{std::nullopt, SafeWindow{-500.0, 0.0}, false, -200.0}},
                   kShaky,
-                  0.6866},
+                  0.7101},
         ModelCase{
             "a segment with nothing on it", {{std::nullopt, std::nullopt, false}}, kShaky, 1.0}),
     [](const ::testing::TestParamInfo<ModelCase>& info) {

@@ -10,7 +10,15 @@ autoplay::RunOdds StageOdds(const StageLine& stage, const autoplay::Skill& skill
     autoplay::RunOdds odds = autoplay::RunOddsOf(stage.segments, stage.mode, skill);
     if (!stage.Won()) {
         odds.pass = 0.0;
+        return odds;
     }
+    // Each timeline is one sample of where players come to rest and so of what they meet; its
+    // segments and misses are the bot's own timeline's.
+    double pass = odds.pass;
+    for (const std::vector<autoplay::SegmentWindow>& timeline : stage.otherTimelines) {
+        pass += autoplay::RunOddsOf(timeline, stage.mode, skill).pass;
+    }
+    odds.pass = pass / static_cast<double>(stage.otherTimelines.size() + 1);
     return odds;
 }
 

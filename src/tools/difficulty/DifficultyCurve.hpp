@@ -36,7 +36,8 @@ struct LevelOdds {
 std::vector<LevelOdds> Curve(const std::vector<StageLine>& stages, autoplay::Mode mode,
                              const autoplay::Skill& skill);
 
-// The model's odds on one stage of the report: none to pass a stage the bot did not win.
+// The model's odds on one stage of the report: none to pass a stage the bot did not win, and in
+// hold mode the mean over its timelines to pass it.
 autoplay::RunOdds StageOdds(const StageLine& stage, const autoplay::Skill& skill);
 // The model's chance to pass one stage of the report without a death.
 double StageChance(const StageLine& stage, const autoplay::Skill& skill);

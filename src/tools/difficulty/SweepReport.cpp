@@ -56,26 +56,11 @@ bool ReleaseMap(const json& map) {
            });
 }
 
-// Why a stage's line cannot be used, or nothing.
-std::optional<std::string> Fault(const json& line) {
-    for (const char* key : {"level", "stage", "seed"}) {
-        if (!line.contains(key) || !line[key].is_number_unsigned() || line[key] > 1'000'000'000) {
-            return std::string("\"") + key + "\" is not a whole number from 0";
-        }
-    }
-    if (!line.contains("mode") || !line["mode"].is_string() ||
-        (line["mode"] != "swipe" && line["mode"] != "hold")) {
-        return "\"mode\" is neither \"swipe\" nor \"hold\"";
-    }
-    if (!line.contains("result") || !line["result"].is_string()) {
-        return "\"result\" is not a text";
-    }
-    if (!line.contains("segments") || !line["segments"].is_array()) {
-        return "\"segments\" is not a list";
-    }
-    for (std::size_t i = 0; i < line["segments"].size(); ++i) {
-        const json& segment = line["segments"][i];
-        const std::string where = "segment " + std::to_string(i) + ": ";
+// Why a list of segments cannot be used, each fault led by `prefix`, or nothing.
+std::optional<std::string> SegmentsFault(const json& segments, const std::string& prefix) {
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const json& segment = segments[i];
+        const std::string where = prefix + "segment " + std::to_string(i) + ": ";
         if (!segment.is_object() || !segment.contains("safeMs") || !segment.contains("widthMs")) {
             return where + "has no \"safeMs\" and \"widthMs\"";
         }
@@ -100,16 +85,49 @@ std::optional<std::string> Fault(const json& line) {
     return std::nullopt;
 }
 
-StageLine StageOf(const json& line) {
-    StageLine stage;
-    stage.level = line["level"].get<int>();
-    stage.stage = line["stage"].get<int>();
-    stage.mode = line["mode"] == "hold" ? autoplay::Mode::Hold : autoplay::Mode::Swipe;
-    stage.seed = line["seed"].get<std::uint64_t>();
-    stage.result = line["result"].get<std::string>();
-    for (const json& segment : line["segments"]) {
+// Why a stage's line cannot be used, or nothing.
+std::optional<std::string> Fault(const json& line) {
+    for (const char* key : {"level", "stage", "seed"}) {
+        if (!line.contains(key) || !line[key].is_number_unsigned() || line[key] > 1'000'000'000) {
+            return std::string("\"") + key + "\" is not a whole number from 0";
+        }
+    }
+    if (!line.contains("mode") || !line["mode"].is_string() ||
+        (line["mode"] != "swipe" && line["mode"] != "hold")) {
+        return "\"mode\" is neither \"swipe\" nor \"hold\"";
+    }
+    if (!line.contains("result") || !line["result"].is_string()) {
+        return "\"result\" is not a text";
+    }
+    if (!line.contains("segments") || !line["segments"].is_array()) {
+        return "\"segments\" is not a list";
+    }
+    if (std::optional<std::string> fault = SegmentsFault(line["segments"], "")) {
+        return fault;
+    }
+    if (line.contains("otherTimelines")) {
+        const json& timelines = line["otherTimelines"];
+        if (!timelines.is_array()) {
+            return "\"otherTimelines\" is not a list";
+        }
+        for (std::size_t i = 0; i < timelines.size(); ++i) {
+            const std::string where = "other timeline " + std::to_string(i) + ": ";
+            if (!timelines[i].is_array()) {
+                return where + "is not a list of segments";
+            }
+            if (std::optional<std::string> fault = SegmentsFault(timelines[i], where)) {
+                return fault;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<autoplay::SegmentWindow> SegmentsOf(const json& segments) {
+    std::vector<autoplay::SegmentWindow> windows;
+    for (const json& segment : segments) {
         autoplay::SegmentWindow window;
-        window.segment = SmallInt(segment, "segment", static_cast<int>(stage.segments.size()));
+        window.segment = SmallInt(segment, "segment", static_cast<int>(windows.size()));
         window.fromMs = segment["safeMs"][0].get<int>();
         window.toMs = segment["safeMs"][1].get<int>();
         window.widthMs = segment["widthMs"].get<int>();
@@ -146,7 +164,23 @@ StageLine StageOf(const json& line) {
                 }
             }
         }
-        stage.segments.push_back(std::move(window));
+        windows.push_back(std::move(window));
+    }
+    return windows;
+}
+
+StageLine StageOf(const json& line) {
+    StageLine stage;
+    stage.level = line["level"].get<int>();
+    stage.stage = line["stage"].get<int>();
+    stage.mode = line["mode"] == "hold" ? autoplay::Mode::Hold : autoplay::Mode::Swipe;
+    stage.seed = line["seed"].get<std::uint64_t>();
+    stage.result = line["result"].get<std::string>();
+    stage.segments = SegmentsOf(line["segments"]);
+    if (line.contains("otherTimelines")) {
+        for (const json& timeline : line["otherTimelines"]) {
+            stage.otherTimelines.push_back(SegmentsOf(timeline));
+        }
     }
     return stage;
 }

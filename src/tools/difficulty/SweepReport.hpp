@@ -18,6 +18,8 @@ struct StageLine {
     std::uint64_t seed = 0;
     std::string result;
     std::vector<autoplay::SegmentWindow> segments;
+    // Hold mode: the same stage played again letting go sooner or later, each a list of segments.
+    std::vector<std::vector<autoplay::SegmentWindow>> otherTimelines;
 
     bool Won() const { return result == "won"; }
 };

@@ -21,10 +21,11 @@ TEST(NoisyAgreement, TheModelPredictsTheNoisyBotOnAHoldStage) {
     autoplay::SearchSettings sweep;
     sweep.releaseReachFrames = autoplay::kSweepReleaseReach;
     sweep.parallelTrials = autoplay::AllCores();
+    sweep.otherTimelines = true;
     const autoplay::StageResult swept = autoplay::PlayJob(config, job, sweep);
     ASSERT_EQ(swept.outcome, autoplay::Outcome::Won);
-    const difficulty::StageLine stage{job.level,  job.stage, job.mode,
-                                      job.Seed(), "won",     swept.windows};
+    const difficulty::StageLine stage{
+        job.level, job.stage, job.mode, job.Seed(), "won", swept.windows, swept.otherTimelines};
     const autoplay::Skill shaky = autoplay::kSkills[2];
     const double predicted = difficulty::StageChance(stage, shaky);
     ASSERT_LT(predicted, 0.97) << "a stage the model finds certain checks nothing";

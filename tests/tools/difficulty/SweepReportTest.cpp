@@ -15,9 +15,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Two stages of level 3 as the sweep writes them (hold mode, one with a release window), a
-// stage the bot could not win on level 4, broken lines, a swipe stage with a pass map and the
-// summary.
+// Two stages of level 3 as the sweep writes them (hold mode, one with a release window, one
+// with a release map and another timeline), a stage the bot could not win on level 4, broken
+// lines, a swipe stage with a pass map and the summary.
 const char* const kReport =
     R"({"level":3,"stage":1,"mode":"hold","seed":31,"result":"won","segments":[)"
     R"({"segment":0,"safeMs":[500,600],"widthMs":150,"searched":true,"releaseMs":[-100,0],)"
@@ -26,7 +26,8 @@ const char* const kReport =
     "\n"
     R"({"level":3,"stage":2,"mode":"hold","seed":32,"result":"won","segments":[)"
     R"({"segment":0,"safeMs":[500,600],"widthMs":150,"obstacles":["ring"],)"
-    R"("releaseMap":[[-500,150],[0]]}]})"
+    R"("releaseMap":[[-500,150],[0]]}],)"
+    R"("otherTimelines":[[{"segment":0,"safeMs":[0,2500],"widthMs":2550,"searched":false}]]})"
     "\n"
     R"({"level":4,"stage":1,"mode":"hold","seed":41,"result":"no way through","segments":[]})"
     "\n"
@@ -44,6 +45,9 @@ const char* const kReport =
     "\n"
     R"({"level":7,"stage":1,"mode":"hold","seed":71,"result":"won","segments":[)"
     R"({"segment":0,"safeMs":[100,200],"widthMs":150,"releaseMap":[[0,50,100]]}]})"
+    "\n"
+    R"({"level":7,"stage":2,"mode":"hold","seed":72,"result":"won","segments":[],)"
+    R"("otherTimelines":[[],[{"segment":0,"safeMs":[200,100],"widthMs":150}]]})"
     "\n"
     R"({"summary":true,"won":{"hold":[2,3]}})"
     "\n";
@@ -66,7 +70,9 @@ TEST(SweepReport, ReadsTheStagesAndNamesTheLinesItLeavesOut) {
                             "fairness.jsonl: line 7: segment 0: \"passMap\" is not a step in ms "
                             "and a text of 0s and 1s",
                             "fairness.jsonl: line 8: segment 0: \"releaseMap\" is not a list of "
-                            "[ms, ms] or [ms]"));
+                            "[ms, ms] or [ms]",
+                            "fairness.jsonl: line 9: other timeline 1: segment 0: \"safeMs\" is "
+                            "not a window of timings in ms"));
     EXPECT_EQ(first.segments[0].releaseMs->chosenMs, -50);
     const std::vector<autoplay::SegmentWindow::LateRelease>& releases =
         report.stages[1].segments[0].releaseMap;
@@ -75,6 +81,9 @@ TEST(SweepReport, ReadsTheStagesAndNamesTheLinesItLeavesOut) {
     EXPECT_EQ(releases[0].toMs, 150);
     EXPECT_EQ(releases[1].atMs, 0);
     EXPECT_FALSE(releases[1].toMs);
+    ASSERT_EQ(report.stages[1].otherTimelines.size(), 1U);
+    ASSERT_EQ(report.stages[1].otherTimelines[0].size(), 1U);
+    EXPECT_FALSE(report.stages[1].otherTimelines[0][0].searched);
     ASSERT_TRUE(report.stages[3].segments[0].passMap);
     EXPECT_EQ(report.stages[3].segments[0].passMap->stepMs, 100);
     EXPECT_EQ(report.stages[3].segments[0].passMap->through, "0110");
@@ -83,8 +92,9 @@ TEST(SweepReport, ReadsTheStagesAndNamesTheLinesItLeavesOut) {
 }
 
 // The level's chance is the product of its stages', the stages' of their segments': press
-// 2 Phi(75 / 40) - 1 each (the window widened by half a step), the release too (aimed at
-// the middle of its widened window).
+// 2 Phi(75 / 40) - 1 each (the window widened by half a step), the release Phi(83.3 / 40) -
+// Phi(-75 / 40) (aimed at the middle of its widened window, good a little past its late edge).
+// The second stage's other timeline is an open road: that stage is the mean of the two.
 TEST(DifficultyCurve, MultipliesTheStagesOfALevelAndCountsItsDeaths) {
     std::istringstream in(kReport);
     const difficulty::SweepReport report = difficulty::ReadSweepReport(in, "fairness.jsonl");
@@ -93,10 +103,11 @@ TEST(DifficultyCurve, MultipliesTheStagesOfALevelAndCountsItsDeaths) {
         difficulty::Curve(report.stages, autoplay::Mode::Hold, steady);
     ASSERT_EQ(curve.size(), 2U);
     const double press = 0.93920;
-    const double release = 0.93920;
-    EXPECT_NEAR(curve[0].passChance, press * release * press, 1e-4);
-    EXPECT_NEAR(curve[0].expectedDeaths, 1.0 / (press * release * press) - 1.0, 1e-3);
-    EXPECT_NEAR(curve[0].easiestStageDeaths, 1.0 / press - 1.0, 1e-4);
+    const double release = 0.95099;
+    const double second = (press + 1.0) / 2.0;
+    EXPECT_NEAR(curve[0].passChance, press * release * second, 1e-4);
+    EXPECT_NEAR(curve[0].expectedDeaths, 1.0 / (press * release * second) - 1.0, 1e-3);
+    EXPECT_NEAR(curve[0].easiestStageDeaths, 1.0 / second - 1.0, 1e-4);
     EXPECT_EQ(curve[0].hardest.stage, 1);
     EXPECT_EQ(curve[0].hardest.segment, 0);
     EXPECT_EQ(curve[1].level, 4);
