@@ -69,6 +69,11 @@ double RoundFromMs(const SegmentAsk& ask) {
                       ask.release->toMs);
 }
 
+double RoundToMs(const SegmentAsk& ask) {
+    constexpr double kLateSlackMs = 500.0 / 60.0;
+    return ask.release ? ask.release->toMs + kLateSlackMs : 0.0;
+}
+
 double ReleaseAimMs(const SegmentAsk& ask) {
     return ask.release ? (RoundFromMs(ask) + ask.release->toMs) / 2.0 : kReleaseAimMs;
 }
@@ -81,8 +86,7 @@ double ReleaseChance(const SegmentAsk& ask, const Skill& skill) {
     const double never = -std::numeric_limits<double>::infinity();
     const double round = RoundFromMs(ask);
     const double shortOfIt = Landing(ask.release->fromMs, round, aim, skill.sigmaMs, never);
-    const double rounds =
-        Landing(round, ask.release->toMs + kReleaseLateSlackMs, aim, skill.sigmaMs, never);
+    const double rounds = Landing(round, RoundToMs(ask), aim, skill.sigmaMs, never);
     return shortOfIt < 1.0 ? rounds / (1.0 - shortOfIt) : 0.0;
 }
 

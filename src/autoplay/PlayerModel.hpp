@@ -63,13 +63,13 @@ double PressChance(const SegmentAsk& ask, const Skill& skill);
 // down over 0.3 s coasts 0.9 units, 150 ms of running) ahead of the turn.
 inline constexpr double kReleaseAimMs = -75.0;
 double ReleaseAimMs(const SegmentAsk& ask);
-// Releases get through a little past the window's late edge: of the noisy bot's releases one, two
-// and three frames past the last good one tried (three frames to the step), 88 %, 55 % and 20 %
-// got through. That edge lies two frames past it, half a frame past the half step the window
-// allows.
-inline constexpr double kReleaseLateSlackMs = 500.0 / 60.0;
 // Where the good releases that take the runner round the turn begin, within the window.
 double RoundFromMs(const SegmentAsk& ask);
+// And where they end: a little past the window's late edge. Of the noisy bot's releases one, two
+// and three frames past the last good one tried (three frames to the step), 88 %, 55 % and 20 %
+// got through, so that edge lies two frames past it, half a frame past the half step the window
+// allows.
+double RoundToMs(const SegmentAsk& ask);
 
 // The chance that a release aimed at ReleaseAimMs gets the runner round the turn alive. One that
 // stops it short is safe but leaves the segment to finish: the player lets go again from there,

@@ -261,7 +261,7 @@ Arrivals Release(const Arrivals& pressed, const SegmentAsk& ask, const Skill& sk
     double shortOfIt = 0.0;
     if (ask.release) {
         const double round = RoundFromMs(ask);
-        good = {{round, ask.release->toMs + kReleaseLateSlackMs}};
+        good = {{round, RoundToMs(ask)}};
         Spread(release, {{ask.release->fromMs, round}}, 0.0,
                [&](int, double chance) { shortOfIt += chance; });
     }

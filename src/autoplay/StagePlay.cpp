@@ -40,7 +40,6 @@ StageResult PlayJob(const engine::RuntimeConfig& config, const StageJob& job,
     }
     if (job.mode == Mode::Hold && settings.otherTimelines && result.outcome == Outcome::Won) {
         SearchSettings other = settings;
-        other.otherTimelines = false;
         for (const int bias : kOtherTimelineBiases) {
             other.releaseBias = bias;
             if (const std::unique_ptr<engine::HeadlessRuntime> runtime = StartJob(config, job)) {
