@@ -7,7 +7,8 @@ set -euo pipefail
 # Mesa's software GL and EGL drivers are named, not left to recommends, so that windowed runs and
 # the GL tests work on a fresh machine without a GPU. clang and its runtime libraries build the
 # libFuzzer targets that the tests run for a few seconds. help2man writes the manual page from
-# the game's --help.
+# the game's --help. The analytics collector serves with libmicrohttpd, stores in SQLite and
+# inflates with zlib.
 packages=(
     build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
     libsdl2-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
@@ -16,6 +17,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri libegl-mesa0
     help2man
+    libmicrohttpd-dev libsqlite3-dev zlib1g-dev
 )
 optional=()
 if [ "${1:-}" = "--tests" ]; then
