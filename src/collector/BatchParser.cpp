@@ -205,8 +205,9 @@ Event ReadEvent(const Json& object) {
     return event;
 }
 
-// nlohmann's messages start with an exception tag that says nothing to a studio.
-std::string ParseErrorText(const Json::parse_error& error) {
+// nlohmann's messages start with an exception tag that says nothing to a studio. A number
+// too large for a double is its own exception, not a parse error, but as much not JSON here.
+std::string ParseErrorText(const Json::exception& error) {
     std::string text = error.what();
     auto tagEnd = text.find("] ");
     return tagEnd == std::string::npos ? text : text.substr(tagEnd + 2);
@@ -216,7 +217,7 @@ std::variant<EventBatch, BatchFault> ParseArray(std::string_view body) {
     Json document;
     try {
         document = Json::parse(body);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
         return BatchFault{"not JSON: " + ParseErrorText(error)};
     }
     if (!document.is_array()) {
@@ -248,7 +249,7 @@ std::variant<EventBatch, BatchFault> ParseLines(std::string_view body) {
         std::string where = "line " + std::to_string(lineNumber) + ": ";
         try {
             batch.push_back(ReadEvent(Json::parse(line)));
-        } catch (const Json::parse_error& error) {
+        } catch (const Json::exception& error) {
             return BatchFault{where + "not JSON: " + ParseErrorText(error)};
         } catch (const FieldFault& fault) {
             return BatchFault{where + fault.what};

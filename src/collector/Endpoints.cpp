@@ -23,8 +23,10 @@ Answer Json(unsigned status, std::string body) {
     return Answer{status, std::move(body), {}};
 }
 
+// A fault may quote the body's own bytes, broken UTF-8 included; those are replaced.
 Answer Error(unsigned status, const std::string& what) {
-    return Json(status, nlohmann::json{{"error", what}}.dump());
+    return Json(status, nlohmann::json{{"error", what}}.dump(
+                            -1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // The media type without its parameters ("application/json; charset=utf-8"), in lower case.

@@ -92,9 +92,8 @@ MHD_Result Send(MHD_Connection* connection, const Answer& answer) {
     return result;
 }
 
-MHD_Result OnRequest(void* context, MHD_Connection* connection, const char* url, const char* method,
-                     const char*, const char* upload, size_t* uploadSize, void** state) {
-    auto& endpoints = *static_cast<Endpoints*>(context);
+MHD_Result Receive(Endpoints& endpoints, MHD_Connection* connection, const char* url,
+                   const char* method, const char* upload, size_t* uploadSize, void** state) {
     auto* pending = static_cast<PendingBatch*>(*state);
     if (pending == nullptr) {
         RequestHead head = ReadHead(connection, url, method);
@@ -117,6 +116,19 @@ MHD_Result OnRequest(void* context, MHD_Connection* connection, const char* url,
     }
     return Send(connection,
                 endpoints.AnswerBatch(pending->head, std::move(pending->body), pending->tooLarge));
+}
+
+// A request that fails in a way no answer foresaw gets a 500 and a log line; the server and
+// every other connection carry on.
+MHD_Result OnRequest(void* context, MHD_Connection* connection, const char* url, const char* method,
+                     const char*, const char* upload, size_t* uploadSize, void** state) {
+    try {
+        return Receive(*static_cast<Endpoints*>(context), connection, url, method, upload,
+                       uploadSize, state);
+    } catch (const std::exception& error) {
+        LogError(std::string("answering ") + method + " " + url + ": " + error.what());
+        return Send(connection, Answer{500, "{\"error\":\"the collector failed\"}", {}});
+    }
 }
 
 void OnCompleted(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
