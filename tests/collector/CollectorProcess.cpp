@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -90,13 +89,12 @@ void CollectorProcess::Start() {
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    const std::regex listening(R"(listening on http://127\.0\.0\.1:(\d+)/v1/events)");
+    const std::string listening = "listening on http://127.0.0.1:";
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
-        std::smatch match;
         std::string log = ReadFile(logPath);
-        if (std::regex_search(log, match, listening)) {
-            port_ = static_cast<std::uint16_t>(std::stoi(match[1]));
+        if (auto found = log.find(listening); found != std::string::npos) {
+            port_ = static_cast<std::uint16_t>(std::stoi(log.substr(found + listening.size())));
             return;
         }
         int status = 0;

@@ -90,6 +90,10 @@ struct AcceptedForm {
     bool keyInAddress;
 };
 
+void PrintTo(const AcceptedForm& form, std::ostream* out) {
+    *out << form.name;
+}
+
 class AcceptedFormTest : public ::testing::TestWithParam<AcceptedForm> {};
 
 // The game sends JSON arrays or lines, plain or gzip; a browser's beacon sends lines as plain
