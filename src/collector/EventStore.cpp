@@ -73,6 +73,9 @@ EventStore::EventStore(const std::string& path)
     // so an acknowledged batch outlives a crash of the collector and of the machine.
     Execute(database_.get(), "PRAGMA journal_mode = WAL");
     Execute(database_.get(), "PRAGMA synchronous = FULL");
+    // Ids are random, so every insert lands somewhere new in the id index: 64 MiB of page
+    // cache keeps it in memory longer than the default 2 MiB.
+    Execute(database_.get(), "PRAGMA cache_size = -65536");
     Execute(database_.get(), kSchema);
     insert_ = Prepare(database_.get(), kInsert);
     begin_ = Prepare(database_.get(), "BEGIN IMMEDIATE");
