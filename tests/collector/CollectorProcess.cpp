@@ -147,6 +147,24 @@ long long CollectorProcess::StoredRowsWithId(const std::string& id) const {
     return CountRows(Store() / "events.sqlite", "SELECT COUNT(*) FROM events WHERE id = ?1", &id);
 }
 
+std::set<std::string> CollectorProcess::StoredIds() const {
+    std::set<std::string> ids;
+    sqlite3* connection = nullptr;
+    auto path = Store() / "events.sqlite";
+    if (sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(connection);
+        throw std::runtime_error("cannot open " + path.string());
+    }
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(connection, "SELECT id FROM events", -1, &statement, nullptr);
+    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+        ids.insert(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    return ids;
+}
+
 HttpResponse Post(std::uint16_t port, const Headers& headers, std::string_view body,
                   std::string_view path) {
     HttpConnection connection(port);

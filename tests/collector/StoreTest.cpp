@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "CollectorProcess.hpp"
@@ -32,6 +35,48 @@ TEST(Store, AnAcknowledgedBatchOutlivesAKillOfTheCollector) {
     HttpResponse again = Post(collector.Port(), JsonHeaders(collector), ArrayBody(events));
     EXPECT_EQ(again.body, "{\"accepted\":0,\"duplicates\":50}");
     EXPECT_EQ(collector.Stop(), 0) << collector.Log();
+}
+
+TEST(Store, EveryBatchAcknowledgedBeforeAKillInTheMiddleOfTrafficIsThere) {
+    CollectorProcess collector({"--install-rate", "100000"});
+    std::mutex mutex;
+    std::vector<std::string> acknowledged;
+    std::atomic<bool> killed = false;
+    std::vector<std::thread> senders;
+    for (int sender = 0; sender < 4; ++sender) {
+        senders.emplace_back([&] {
+            HttpConnection connection(collector.Port());
+            while (!killed) {
+                std::vector<json> events = DesignEvents(20);
+                try {
+                    HttpResponse response = connection.Exchange(HttpRequest(
+                        "POST", "/v1/events", JsonHeaders(collector), ArrayBody(events)));
+                    if (response.status == 200) {
+                        std::lock_guard lock(mutex);
+                        for (const json& event : events) {
+                            acknowledged.push_back(event["id"]);
+                        }
+                    }
+                } catch (const std::runtime_error&) {
+                    return;
+                }
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    collector.KillHard();
+    killed = true;
+    for (std::thread& sender : senders) {
+        sender.join();
+    }
+    ASSERT_FALSE(acknowledged.empty());
+    collector.Start();
+    std::set<std::string> stored = collector.StoredIds();
+    std::size_t missing = 0;
+    for (const std::string& id : acknowledged) {
+        missing += stored.contains(id) ? 0 : 1;
+    }
+    EXPECT_EQ(missing, 0u) << "of " << acknowledged.size() << " acknowledged";
 }
 
 TEST(Store, ConcurrentSendersOfOverlappingBatchesStoreEachEventOnce) {
