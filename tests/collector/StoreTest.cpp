@@ -119,6 +119,23 @@ TEST(Store, ConcurrentSendersOfOverlappingBatchesStoreEachEventOnce) {
     EXPECT_EQ(collector.StoredRows(), 20 * 25);
 }
 
+TEST(Store, AStoreThatIsNoDatabaseIsNamedAndKeptAsItIs) {
+    CollectorProcess collector;
+    ASSERT_EQ(collector.Stop(), 0);
+    auto path = collector.Store() / "events.sqlite";
+    std::filesystem::remove(collector.Store() / "events.sqlite-wal");
+    std::filesystem::remove(collector.Store() / "events.sqlite-shm");
+    std::string garbage(8192, 'x');
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << garbage;
+    EXPECT_THROW(collector.Start(), std::runtime_error);
+    EXPECT_NE(
+        collector.Log().find("[error] collector: " + path.string() + ": file is not a database"),
+        std::string::npos)
+        << collector.Log();
+    std::ifstream kept(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), garbage);
+}
+
 TEST(Store, AnIdRepeatedInsideOneBatchIsOneRow) {
     CollectorProcess collector;
     json event = ValidEvent();
