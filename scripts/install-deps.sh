@@ -13,7 +13,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
     nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev
     fonts-comfortaa fonts-dejavu-core
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libdw-dev
     xvfb xauth libgl1-mesa-dri libegl-mesa0
     help2man
 )
