@@ -7,7 +7,7 @@ set -euo pipefail
 # Mesa's software GL and EGL drivers are named, not left to recommends, so that windowed runs and
 # the GL tests work on a fresh machine without a GPU. clang and its runtime libraries build the
 # libFuzzer targets that the tests run for a few seconds. help2man writes the manual page from
-# the game's --help.
+# the game's --help. elfutils' libdw-dev names the frames of a crash report.
 packages=(
     build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
     libsdl2-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
