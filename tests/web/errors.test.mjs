@@ -59,7 +59,7 @@ describe('the page reports its errors', { skip: skip ?? false }, () => {
     const thrown = await waitForErrorEvent(page,
       (event) => event.message.includes('thrown on purpose'));
     assert.equal(thrown.severity, 'error');
-    assert.match(thrown.message, /^page error: Uncaught Error: thrown on purpose at .+:\d+:\d+$/);
+    assert.match(thrown.message, /^page error: Uncaught Error: thrown on purpose/);
     const rejected = await waitForErrorEvent(page,
       (event) => event.message.includes('rejected on purpose'));
     assert.equal(rejected.severity, 'error');

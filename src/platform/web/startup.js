@@ -78,10 +78,12 @@ Module.renderScale = (function () {
 
 // The page's errors, promises rejected with no handler and an abort of the game's code become the
 // game's error events: handed to it while it runs, else kept in localStorage (the latest 20)
-// until its next start takes them, as an abort leaves no code running to take one.
+// until its next start takes them, as an abort leaves no code running to take one. An error that
+// repeats every frame is reported 20 times a page, not thousands.
 (function () {
   var key = 'pan-dash-page-errors';
   var taking = false;
+  var reported = 0;
   function stored() {
     try {
       var list = JSON.parse(localStorage.getItem(key) || '[]');
@@ -98,6 +100,13 @@ Module.renderScale = (function () {
     }
   }
   function report(critical, message) {
+    reported += 1;
+    if (reported > 20) {
+      if (reported === 21) {
+        console.warn('Pan Dash: more page errors; the rest of them are not reported');
+      }
+      return;
+    }
     message = String(message).slice(0, 4096);
     if (taking && !ABORT) {
       Module.ccall('game_page_error', null, ['number', 'string'], [critical ? 1 : 0, message]);
