@@ -1,6 +1,5 @@
 #include <csignal>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -38,6 +37,47 @@ const CrashCase kCrashes[] = {
 
 void PrintTo(const CrashCase& crash, std::ostream* out) {
     *out << crash.kind;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// "module 0 BUILDID 0xBASE PATH": the program itself, with its 20-byte build id.
+bool ListsTheProgram(const std::string& report, std::string_view program) {
+    for (const std::string& line : Lines(report)) {
+        std::istringstream words(line);
+        std::string key, index, buildId, base, path;
+        words >> key >> index >> buildId >> base >> path;
+        if (key == "module" && index == "0" && buildId.size() == 40 &&
+            buildId.find_first_not_of("0123456789abcdef") == std::string::npos &&
+            base.starts_with("0x") && path.ends_with(program)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// "frame 0xADDRESS 0 0xOFFSET in FUNCTION...": a frame in the program, named.
+bool HasNamedFrame(const std::string& report, const std::string& function) {
+    for (const std::string& line : Lines(report)) {
+        std::istringstream words(line);
+        std::string key, address, module, offset, in;
+        words >> key >> address >> module >> offset >> in;
+        const std::string named = " in " + function;
+        const std::size_t at = line.find(named);
+        if (key == "frame" && address.starts_with("0x") && module == "0" &&
+            offset.starts_with("0x") && in == "in" && at != std::string::npos &&
+            (at + named.size() == line.size() || line[at + named.size()] == ' ')) {
+            return true;
+        }
+    }
+    return false;
 }
 
 class CrashReportDelivery : public testing::TempFolderTest {
@@ -87,14 +127,8 @@ TEST_P(CrashOnPurpose, TheNextStartSendsTheSymbolizedReportAndRemovesIt) {
     EXPECT_EQ(errors[0]["message"], crash.message);
     const std::string report = errors[0]["report"];
     EXPECT_TRUE(report.starts_with("Pan Dash crash report 1\nbuild " GAME_VERSION "\n")) << report;
-    EXPECT_TRUE(std::regex_search(
-        report, std::regex("\nmodule 0 [0-9a-f]{40} 0x[0-9a-f]+ [^\n]*/crash_on_purpose\n")))
-        << report;
-    const std::regex frame("\nframe 0x[0-9a-f]+ 0 0x[0-9a-f]+ in " +
-                           std::regex_replace(std::string(crash.function),
-                                              std::regex(R"([()\[\].*+?^$|\\])"), R"(\$&)") +
-                           "[ \n]");
-    EXPECT_TRUE(std::regex_search(report, frame)) << report;
+    EXPECT_TRUE(ListsTheProgram(report, "/crash_on_purpose")) << report;
+    EXPECT_TRUE(HasNamedFrame(report, crash.function)) << report;
     EXPECT_NE(
         report.find(std::string("\nlog [info] about to crash on purpose: ") + crash.kind + "\n"),
         std::string::npos)
