@@ -162,19 +162,16 @@ void OnSignal(int signal, siginfo_t* info, void* context) {
     raise(signal);
 }
 
-// The frames of std::terminate and this handler lie before the first frame outside the
-// program (libstdc++'s own terminate); where there is none, every frame is kept.
-std::span<void* const> FramesPastTerminate() {
+// The stack from the frame that called this handler (std::terminate's own) outwards.
+std::span<void* const> FramesFromCaller(const void* caller) {
     const int captured = backtrace(state.frames.data(), static_cast<int>(state.frames.size()));
     const auto count = static_cast<std::size_t>(captured > 0 ? captured : 0);
-    const ModuleMap& modules = state.maps[state.currentMap.load(std::memory_order_acquire)];
     std::size_t first = 0;
-    while (first < count &&
-           modules.Find(reinterpret_cast<std::uintptr_t>(state.frames[first])) == 0) {
-        ++first;
-    }
-    if (first == count) {
-        first = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (state.frames[i] == caller) {
+            first = i;
+            break;
+        }
     }
     return {state.frames.data() + first, count - first};
 }
@@ -182,6 +179,7 @@ std::span<void* const> FramesPastTerminate() {
 // Not a signal handler: the heap is as the throw left it. Its what() comes from rethrowing it
 // into a catch, the standard way; the report is still written with the same fixed buffers.
 [[noreturn]] void OnTerminate() {
+    const void* caller = __builtin_return_address(0);
     if (ClaimReport()) {
         CrashFacts facts;
         facts.signal = SIGABRT;
@@ -195,7 +193,7 @@ std::span<void* const> FramesPastTerminate() {
             } catch (...) {
             }
         }
-        facts.frames = FramesPastTerminate();
+        facts.frames = FramesFromCaller(caller);
         SaveReport(facts);
     }
     RestoreDefault(SIGABRT);

@@ -173,7 +173,7 @@ TEST_F(CrashReportDelivery, TheGameKilledBySigsegvReportsItAtItsNextStart) {
     EXPECT_TRUE(std::string(errors[0]["message"]).starts_with("crash: SIGSEGV in ")) << errors[0];
     const std::string report = errors[0]["report"];
     EXPECT_NE(report.find("\nsignal 11 SIGSEGV code 0\n"), std::string::npos) << report;
-    EXPECT_NE(report.find(" in main\n"), std::string::npos) << report;
+    EXPECT_TRUE(HasNamedFrame(report, "main")) << report;
     EXPECT_NE(report.find("\nlog [info] ads: Banner shown\n"), std::string::npos) << report;
     EXPECT_FALSE(std::filesystem::exists(Report()));
 }

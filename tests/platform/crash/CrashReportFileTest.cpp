@@ -97,8 +97,15 @@ TEST_F(WrittenReport, NamesTheFrameInTheProgramAndKeepsEveryLine) {
     Symbolizer symbolizer("");
     const SymbolizedReport symbolized = SymbolizeReport(report, symbolizer, "");
     EXPECT_EQ(symbolized.message, "crash: SIGSEGV in crash_report_test_marker");
-    EXPECT_NE(symbolized.text.find(" in crash_report_test_marker\n"), std::string::npos)
-        << symbolized.text;
+    // With line tables (the sanitized build has them) the frame names its source line too.
+    const std::size_t named = symbolized.text.find(" in crash_report_test_marker");
+    ASSERT_NE(named, std::string::npos) << symbolized.text;
+    const std::string rest =
+        symbolized.text.substr(named, symbolized.text.find('\n', named) - named);
+    EXPECT_TRUE(rest == " in crash_report_test_marker" ||
+                (rest.starts_with(" in crash_report_test_marker at ") &&
+                 rest.find("/CrashReportFileTest.cpp:") != std::string::npos))
+        << rest;
     EXPECT_EQ(std::count(symbolized.text.begin(), symbolized.text.end(), '\n'),
               std::count(text.begin(), text.end(), '\n'));
 }
