@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <cxxabi.h>
+
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <typeinfo>
@@ -211,8 +215,7 @@ bool InstallCrashHandler(const CrashHandlerSettings& settings) {
         return false;
     }
     state.buildLength = settings.build.copy(state.build.data(), state.build.size());
-    CopyInto(state.home, settings.home);
-    state.homeLength = settings.home.size() < kPathBytes ? settings.home.size() : 0;
+    state.homeLength = CopyInto(state.home, settings.home) ? settings.home.size() : 0;
     state.log.store(settings.log, std::memory_order_release);
     RefreshCrashModules();
     if (state.installed) {

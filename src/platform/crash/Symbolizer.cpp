@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/crash/FixedText.hpp"
-#include "platform/crash/ModuleMap.hpp"
 
 namespace engine::crash {
 
@@ -51,13 +50,12 @@ std::string Demangled(const char* name) {
 }
 
 // Where the module's file may be, best first.
-std::vector<std::filesystem::path> Candidates(const ReportModule& module, const std::string& home) {
+std::vector<std::filesystem::path> Candidates(const ReportModule& module, const std::string& home,
+                                              const ModuleMap& loaded) {
     std::vector<std::filesystem::path> candidates;
     if (!module.buildId.empty()) {
-        const auto loaded = std::make_unique<ModuleMap>();
-        loaded->Capture({});
-        for (std::size_t i = 0; i < loaded->Count(); ++i) {
-            const LoadedModule& now = loaded->Module(i);
+        for (std::size_t i = 0; i < loaded.Count(); ++i) {
+            const LoadedModule& now = loaded.Module(i);
             if (HexOf(now.buildId.data(), now.buildIdLength) == module.buildId) {
                 candidates.emplace_back(std::string(now.Path()));
             }
@@ -84,7 +82,10 @@ std::string BuildIdOf(Dwfl_Module* module) {
 
 }  // namespace
 
-Symbolizer::Symbolizer(std::string home) : home_(std::move(home)) {}
+Symbolizer::Symbolizer(std::string home)
+    : home_(std::move(home)), loaded_(std::make_unique<ModuleMap>()) {
+    loaded_->Capture({});
+}
 
 Symbolizer::~Symbolizer() = default;
 
@@ -93,7 +94,7 @@ Symbolizer::OpenModule* Symbolizer::Open(const ReportModule& module) {
         return found->second.get();
     }
     std::unique_ptr<OpenModule> open;
-    for (const std::filesystem::path& path : Candidates(module, home_)) {
+    for (const std::filesystem::path& path : Candidates(module, home_, *loaded_)) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error)) {
             continue;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/crash/CrashReport.hpp"
+#include "platform/crash/ModuleMap.hpp"
 
 namespace engine::crash {
 
@@ -36,6 +37,7 @@ private:
     OpenModule* Open(const ReportModule& module);
 
     std::string home_;
+    std::unique_ptr<ModuleMap> loaded_;  // the libraries of this process, whose files are known
     std::map<std::size_t, std::unique_ptr<OpenModule>> modules_;
 };
 
