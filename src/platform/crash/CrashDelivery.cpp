@@ -2,9 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <array>
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/crash/FixedText.hpp"
 #include "platform/services/FileIo.hpp"
 #include "platform/services/ShortText.hpp"
 #include "platform/services/StaleTemporary.hpp"
@@ -53,6 +55,13 @@ std::string WithoutParameters(std::string name) {
         }
     }
     return name;
+}
+
+std::string FileAndOffset(const ReportModule& module, std::uint64_t offset) {
+    std::array<char, 24> hex{};
+    FixedText text(hex);
+    text.Hex(offset);
+    return std::filesystem::path(module.path).filename().string() + "+" + std::string(text.View());
 }
 
 std::string Described(const FrameSymbol& symbol) {
@@ -132,19 +141,15 @@ SymbolizedReport SymbolizeReport(const CrashReport& report, Symbolizer& symboliz
         if (at.module) {
             symbol = symbolizer.Lookup(*report.Module(*at.module), at.offset, returnAddress);
         }
-        if (!symbol) {
-            lines.push_back(line);
-            continue;
+        lines.push_back(symbol ? line + Described(*symbol) : line);
+        const bool named = symbol && !symbol->function.empty();
+        if (named && topNamed.empty()) {
+            topNamed = CutText(WithoutParameters(symbol->function), kLongestName);
         }
-        lines.push_back(line + Described(*symbol));
-        if (!symbol->function.empty()) {
-            const std::string name = CutText(WithoutParameters(symbol->function), kLongestName);
-            if (topNamed.empty()) {
-                topNamed = name;
-            }
-            if (topInProgram.empty() && *at.module == 0) {
-                topInProgram = name;
-            }
+        // A stripped program names few functions; its frame is then its file and offset.
+        if (topInProgram.empty() && at.module == 0u) {
+            topInProgram = named ? CutText(WithoutParameters(symbol->function), kLongestName)
+                                 : FileAndOffset(*report.Module(0), at.offset);
         }
     }
     SymbolizedReport symbolized;

@@ -117,6 +117,20 @@ TEST_F(WrittenReport, ASymbolFromAFileOfAnotherBuildIsNeverUsed) {
     EXPECT_FALSE(symbolizer.Lookup(report.modules[0], report.frames[0].offset, false));
 }
 
+// As a shipped, stripped game reads its own report: no function names, the program's frame
+// still named by its file and offset for the studio to look up.
+TEST_F(WrittenReport, AnUnnamedFrameOfTheProgramIsNamedByItsFileAndOffset) {
+    CrashReport report = std::get<CrashReport>(ParseCrashReport(text));
+    report.modules[0].buildId = std::string(40, '0');
+    Symbolizer symbolizer("");
+    const SymbolizedReport symbolized = SymbolizeReport(report, symbolizer, "");
+    std::array<char, 24> offset{};
+    FixedText hex(offset);
+    hex.Hex(report.frames[0].offset);
+    EXPECT_EQ(symbolized.message,
+              "crash: SIGSEGV in crash_report_file_tests+" + std::string(hex.View()));
+}
+
 TEST_F(WrittenReport, TheHomeFolderIsShownAsATilde) {
     const CrashReport report = std::get<CrashReport>(ParseCrashReport(text));
     const std::string program = report.modules[0].path;
