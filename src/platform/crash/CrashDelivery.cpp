@@ -1,9 +1,7 @@
 #include "platform/crash/CrashDelivery.hpp"
 
-#include <cxxabi.h>
-
 #include <array>
-#include <cstdlib>
+#include <cctype>
 #include <system_error>
 
 #include "platform/crash/FixedText.hpp"
@@ -17,23 +15,22 @@ namespace {
 constexpr ReadLimit kReportLimit{"a crash report", kLongestReport};
 constexpr std::size_t kLongestName = 120;
 
-std::string Demangled(const std::string& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.c_str(), nullptr, nullptr, &status);
-    if (status != 0 || demangled == nullptr) {
-        return type;
-    }
-    std::string text(demangled);
-    std::free(demangled);
-    return text;
-}
-
 std::string WithoutHome(std::string text, const std::string& home) {
     if (home.size() < 2) {
         return text;
     }
+    // Only the whole folder: "/home/ann" is not the start of "/home/anna".
+    const auto endsName = [&](std::size_t at) {
+        if (at == text.size()) {
+            return true;
+        }
+        const auto c = static_cast<unsigned char>(text[at]);
+        return !(std::isalnum(c) || c == '_' || c == '-' || c == '.' || c >= 0x80);
+    };
     for (std::size_t at = text.find(home); at != std::string::npos; at = text.find(home, at + 1)) {
-        text.replace(at, home.size(), "~");
+        if (endsName(at + home.size())) {
+            text.replace(at, home.size(), "~");
+        }
     }
     return text;
 }
@@ -126,7 +123,7 @@ SymbolizedReport SymbolizeReport(const CrashReport& report, Symbolizer& symboliz
     std::size_t frame = 0;
     for (const std::string& line : report.lines) {
         if (line.starts_with("exception ") && report.exceptionType != "-") {
-            lines.push_back(line + " (" + Demangled(report.exceptionType) + ")");
+            lines.push_back(line + " (" + Demangled(report.exceptionType.c_str()) + ")");
             continue;
         }
         if (!line.starts_with("frame ")) {
@@ -158,7 +155,7 @@ SymbolizedReport SymbolizeReport(const CrashReport& report, Symbolizer& symboliz
         symbolized.message +=
             "uncaught " + (report.exceptionType == "-"
                                ? std::string("terminate")
-                               : CutText(Demangled(report.exceptionType), kLongestName));
+                               : CutText(Demangled(report.exceptionType.c_str()), kLongestName));
         if (!report.exceptionWhat.empty()) {
             symbolized.message += " (" + CutText(report.exceptionWhat, kLongestName) + ")";
         }

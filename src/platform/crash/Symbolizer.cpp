@@ -11,6 +11,17 @@
 
 namespace engine::crash {
 
+std::string Demangled(const char* name) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    if (status != 0 || demangled == nullptr) {
+        return name;
+    }
+    std::string text(demangled);
+    std::free(demangled);
+    return text;
+}
+
 struct Symbolizer::OpenModule {
     Dwfl* session = nullptr;
     Dwfl_Module* module = nullptr;
@@ -35,17 +46,6 @@ std::string HexOf(const unsigned char* bytes, std::size_t length) {
     std::string text(length * 2, '0');
     FixedText hex(text);
     hex.HexBytes({bytes, length});
-    return text;
-}
-
-std::string Demangled(const char* name) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    if (status != 0 || demangled == nullptr) {
-        return name;
-    }
-    std::string text(demangled);
-    std::free(demangled);
     return text;
 }
 

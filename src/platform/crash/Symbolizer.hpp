@@ -11,6 +11,9 @@
 
 namespace engine::crash {
 
+// A mangled C++ name as a person reads it; any other name as it is.
+std::string Demangled(const char* name);
+
 struct FrameSymbol {
     std::string function;  // demangled; empty when the file has no symbol there
     std::string file;      // empty without line tables

@@ -139,6 +139,11 @@ TEST_F(WrittenReport, TheHomeFolderIsShownAsATilde) {
     const SymbolizedReport symbolized = SymbolizeReport(report, symbolizer, home);
     EXPECT_EQ(symbolized.text.find(home + "/"), std::string::npos) << symbolized.text;
     EXPECT_NE(symbolized.text.find(" ~/"), std::string::npos) << symbolized.text;
+
+    // Only the whole folder: a home whose name starts the program's folder name is not it.
+    const std::string shorter = home.substr(0, home.size() - 1);
+    const SymbolizedReport other = SymbolizeReport(report, symbolizer, shorter);
+    EXPECT_NE(other.text.find(" " + program + "\n"), std::string::npos) << other.text;
 }
 
 struct BrokenReport {
