@@ -52,9 +52,11 @@ describe('the page reports its errors', { skip: skip ?? false }, () => {
     const page = await openPage(browser);
     await page.goto(server.url);
     await waitForFrames(page, 5);
-    await page.evaluate(() => {
-      setTimeout(() => { throw new Error('thrown on purpose'); }, 0);
-      Promise.reject(new Error('rejected on purpose'));
+    // A script of the page's own: the browser hides the text of errors from scripts of other
+    // origins (as a test's evaluated code counts) behind "Script error.".
+    await page.addScriptTag({
+      content: "setTimeout(function () { throw new Error('thrown on purpose'); }, 0);\n" +
+        "Promise.reject(new Error('rejected on purpose'));",
     });
     const thrown = await waitForErrorEvent(page,
       (event) => event.message.includes('thrown on purpose'));
