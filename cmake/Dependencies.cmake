@@ -23,6 +23,7 @@ find_package(Freetype REQUIRED)
 find_package(cereal REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 pkg_check_modules(STB REQUIRED stb)
 add_stb_image("${STB_INCLUDE_DIRS}")
 # The analytics collector: its HTTP server, its store and gzip bodies.

@@ -7,14 +7,14 @@ set -euo pipefail
 # Mesa's software GL and EGL drivers are named, not left to recommends, so that windowed runs and
 # the GL tests work on a fresh machine without a GPU. clang and its runtime libraries build the
 # libFuzzer targets that the tests run for a few seconds. help2man writes the manual page from
-# the game's --help. The analytics collector serves with libmicrohttpd, stores in SQLite and
-# inflates with zlib.
+# the game's --help. elfutils' libdw-dev names the frames of a crash report. The analytics
+# collector serves with libmicrohttpd, stores in SQLite and inflates with zlib.
 packages=(
     build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
     libsdl2-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
     nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev
     fonts-comfortaa fonts-dejavu-core
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libdw-dev
     xvfb xauth libgl1-mesa-dri libegl-mesa0
     help2man
     libmicrohttpd-dev libsqlite3-dev zlib1g-dev

@@ -15,6 +15,7 @@ engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
     config.offline = options.offline;
     config.writeDebugLog = options.debugLog;
     config.adsReady = options.adsReady;
+    config.crashReportBuild = GAME_VERSION;
     if (options.editorWindows) {
         config.platformName = "editor-windows";
     }

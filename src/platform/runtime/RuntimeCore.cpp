@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/crash/CrashReporting.hpp"
 #include "platform/input/BackButton.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -20,6 +21,11 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
         log_.OpenFile(*config.dataDir / "game.log");
         prefs_ = std::make_unique<Prefs>(log_, *config.dataDir);
         analytics_.OpenFile(*config.dataDir / Analytics::kFileName);
+        if (config.crashReportBuild) {
+            crashReporting_ = std::make_unique<CrashReporting>(
+                CrashReportingSettings{*config.dataDir, *config.crashReportBuild}, log_,
+                analytics_);
+        }
     } else {
         prefs_ = std::make_unique<Prefs>(log_);
     }
@@ -46,6 +52,7 @@ RuntimeCore::~RuntimeCore() {
     // Objects end first, while the services they may use still exist; prefs are saved last.
     engine_.reset();
     prefs_->Flush();
+    crashReporting_.reset();
 }
 
 void RuntimeCore::SaveForExit() {
@@ -65,6 +72,9 @@ bool RuntimeCore::Start(const std::string& scene) {
     }
     if (!engine_->LoadSceneNow(0)) {
         return false;
+    }
+    if (crashReporting_) {
+        crashReporting_->SendPending();
     }
     if (requested != 0) {
         engine_->LoadScene(requested);

@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class CrashReporting;
+
 struct RuntimeConfig {
     std::filesystem::path assetsDir;
     // Where preferences, the log and the events file live; none keeps everything in memory.
@@ -32,6 +34,9 @@ struct RuntimeConfig {
     bool writeDebugLog = false;  // debug lines to the terminal and the file as well
     // What Input reports as the platform; empty: the platform the game was built for.
     std::string platformName;
+    // The game's version: with a data folder, crashes are then reported (a report written there,
+    // sent at the next start). Tests and bot runs leave it unset and the process's signals alone.
+    std::optional<std::string> crashReportBuild;
 };
 
 // What every runtime is built from: the services, the engine and the scene data, wired the same
@@ -72,6 +77,7 @@ private:
     RawFiles rawFiles_;
     InputTape tape_;
     SimulatedAdsService ads_;
+    std::unique_ptr<CrashReporting> crashReporting_;
     std::unique_ptr<Engine> engine_;
     SceneData* sceneData_ = nullptr;
 };

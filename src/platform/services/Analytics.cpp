@@ -119,11 +119,13 @@ void Analytics::DesignEvent(std::string_view name, std::optional<float> value) {
     Send(std::move(event));
 }
 
-void Analytics::ErrorEvent(ErrorSeverity severity, std::string_view message) {
+void Analytics::ErrorEvent(ErrorSeverity severity, std::string_view message,
+                           std::string_view report) {
     AnalyticsEvent event;
     event.type = AnalyticsEventType::Error;
     event.severity = severity;
     event.message = message;
+    event.report = report;
     Send(std::move(event));
 }
 

@@ -22,7 +22,8 @@ std::string_view ToString(ErrorSeverity severity);
 std::string_view ToString(AnalyticsEventType type);
 
 // One event as recorded. Only the fields of its type are meaningful: progression uses status,
-// name and score; design uses name and value; error uses severity and message.
+// name and score; design uses name and value; error uses severity, message and, for a crash,
+// the report.
 struct AnalyticsEvent {
     AnalyticsEventType type = AnalyticsEventType::Design;
     double time = 0.0;  // game time in seconds when the event was sent
@@ -32,6 +33,7 @@ struct AnalyticsEvent {
     std::optional<float> value;
     ErrorSeverity severity = ErrorSeverity::Info;
     std::string message;
+    std::string report;
 
     bool operator==(const AnalyticsEvent&) const = default;
 };
@@ -60,10 +62,11 @@ public:
     bool OpenFile(const std::filesystem::path& path,
                   std::uintmax_t sizeLimit = RotatingFile::kDefaultLimit);
     void CloseFile();
+    bool HasFile() const { return file_.IsOpen(); }
 
     void ProgressionEvent(ProgressionStatus status, std::string_view name, int score);
     void DesignEvent(std::string_view name, std::optional<float> value = {});
-    void ErrorEvent(ErrorSeverity severity, std::string_view message);
+    void ErrorEvent(ErrorSeverity severity, std::string_view message, std::string_view report = {});
 
     // At least the last kKeptEvents events, oldest first; the file has them all.
     const std::vector<AnalyticsEvent>& Events() const { return events_; }

@@ -25,6 +25,9 @@ std::string AnalyticsEventToJson(const AnalyticsEvent& event) {
         case AnalyticsEventType::Error:
             line["severity"] = ToString(event.severity);
             line["message"] = event.message;
+            if (!event.report.empty()) {
+                line["report"] = event.report;
+            }
             break;
     }
     // Names and messages come from game code; a stray invalid byte must not lose the event.

@@ -70,6 +70,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         return;
     }
     const std::string line = FormatLine(level, lines_.back().text);
+    recent_.Add(line);
     if (echoToStderr_) {
         std::cerr << line << '\n';
     }

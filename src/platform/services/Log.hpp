@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/services/RecentLogLines.hpp"
 #include "platform/services/RotatingFile.hpp"
 
 namespace engine {
@@ -54,6 +55,8 @@ public:
     void Clear() { lines_.clear(); }
     // Every entry ever written, kept or not: how to tell whether a step logged anything.
     std::uint64_t Written() const { return written_; }
+    // The last lines written to the terminal or the file, as written, for a crash report.
+    const RecentLogLines& Recent() const { return recent_; }
 
     static constexpr std::size_t kKeptEntries = 512;
     // Longer entries keep their first kLongestEntry bytes and say how long they were; room for
@@ -67,6 +70,7 @@ private:
 
     std::vector<LogLine> lines_;
     std::uint64_t written_ = 0;
+    RecentLogLines recent_;
     RotatingFile file_;
     bool echoToStderr_ = true;
     bool writeDebug_ = false;

@@ -75,3 +75,68 @@ Module.renderScale = (function () {
   }
   return function () { return scale; };
 })();
+
+// The page's errors, promises rejected with no handler and an abort of the game's code become the
+// game's error events: handed to it while it runs, else kept in localStorage (the latest 20)
+// until its next start takes them, as an abort leaves no code running to take one. An error that
+// repeats every frame is reported 20 times a page, not thousands.
+(function () {
+  var key = 'pan-dash-page-errors';
+  var taking = false;
+  var reported = 0;
+  function stored() {
+    try {
+      var list = JSON.parse(localStorage.getItem(key) || '[]');
+      return Array.isArray(list) ? list : [];
+    } catch (error) {
+      return [];
+    }
+  }
+  function keep(critical, message) {
+    try {
+      localStorage.setItem(key, JSON.stringify(stored().concat([[critical, message]]).slice(-20)));
+    } catch (error) {
+      console.warn('Pan Dash: a page error could not be kept for the next start: ' + error);
+    }
+  }
+  function report(critical, message) {
+    reported += 1;
+    if (reported > 20) {
+      if (reported === 21) {
+        console.warn('Pan Dash: more page errors; the rest of them are not reported');
+      }
+      return;
+    }
+    message = String(message).slice(0, 4096);
+    if (taking && !ABORT) {
+      Module.ccall('game_page_error', null, ['number', 'string'], [critical ? 1 : 0, message]);
+    } else {
+      keep(critical, message);
+    }
+  }
+  Module.takePageErrors = function () {
+    var list = stored();
+    localStorage.removeItem(key);
+    taking = true;
+    list.forEach(function (entry) { report(entry[0], entry[1]); });
+  };
+  addEventListener('error', function (event) {
+    // An abort also throws out to the page; onAbort has reported it already.
+    if (ABORT) {
+      return;
+    }
+    var where = event.filename ? ' at ' + event.filename + ':' + event.lineno + ':' + event.colno : '';
+    report(false, 'page error: ' + event.message + where);
+  });
+  addEventListener('unhandledrejection', function (event) {
+    var reason = event.reason;
+    report(false, 'unhandled rejection: ' + (reason && reason.stack ? reason.stack : reason));
+  });
+  var previousAbort = Module.onAbort;
+  Module.onAbort = function (what) {
+    keep(true, 'code aborted: ' + what);
+    if (previousAbort) {
+      previousAbort(what);
+    }
+  };
+})();

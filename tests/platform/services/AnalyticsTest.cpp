@@ -47,6 +47,8 @@ TEST_F(AnalyticsTest, WritesOneJsonObjectPerEventWithTypeAndGameTime) {
     analytics.DesignEvent("ClickOnRespawn");
     gameTime = 20.25;
     analytics.ErrorEvent(ErrorSeverity::Info, "Rewarded not shown with internet access");
+    analytics.ErrorEvent(ErrorSeverity::Critical, "crash: SIGSEGV",
+                         "Pan Dash crash report 1\nend\n");
 
     const std::vector<json> expected = {
         {{"type", "progression"},
@@ -60,6 +62,11 @@ TEST_F(AnalyticsTest, WritesOneJsonObjectPerEventWithTypeAndGameTime) {
          {"time", 20.25},
          {"severity", "info"},
          {"message", "Rewarded not shown with internet access"}},
+        {{"type", "error"},
+         {"time", 20.25},
+         {"severity", "critical"},
+         {"message", "crash: SIGSEGV"},
+         {"report", "Pan Dash crash report 1\nend\n"}},
     };
     EXPECT_EQ(FileLines(path), expected);
     EXPECT_TRUE(log.Lines().empty());

@@ -112,6 +112,23 @@ TEST_F(LogTest, MemoryKeepsTheLatestEntriesWhileTheFileKeepsThemAll) {
     EXPECT_EQ(static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')), total);
 }
 
+// What a crash report quotes: the last lines as the terminal and the file got them.
+TEST_F(LogTest, RecentLinesAreTheLastOnesWrittenOldestFirstAndCutToASlot) {
+    for (int i = 0; i < 40; ++i) {
+        log.Info("entry " + std::to_string(i));
+    }
+    log.Debug("a developer's click, never written");
+    log.Error("two\nlines " + std::string(300, 'x'));
+
+    const RecentLogLines& recent = log.Recent();
+    ASSERT_EQ(recent.Count(), RecentLogLines::kLines);
+    EXPECT_EQ(recent.Line(0), "[info] entry 9");
+    EXPECT_EQ(recent.Line(RecentLogLines::kLines - 2), "[info] entry 39");
+    const std::string_view last = recent.Line(RecentLogLines::kLines - 1);
+    EXPECT_EQ(last.size(), RecentLogLines::kLineBytes);
+    EXPECT_TRUE(last.starts_with("[error] two\\nlines xxx")) << last;
+}
+
 TEST_F(LogTest, AFileThatCannotBeOpenedIsAnErrorEntryAndTheLogGoesOn) {
     const auto path = Folder() / "missing-folder" / "game.log";
 
