@@ -14,6 +14,7 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
       device_(log_),
       rawFiles_(config.assetsDir / "raw", log_),
       ads_(log_, analytics_, device_) {
+    TreatFileSizeLimitAsWriteError();
     log_.SetEchoToStderr(config.echoLogToStderr);
     log_.SetWriteDebug(config.writeDebugLog);
     if (config.dataDir) {
@@ -46,10 +47,12 @@ RuntimeCore::~RuntimeCore() {
     // Objects end first, while the services they may use still exist; prefs are saved last.
     engine_.reset();
     prefs_->Flush();
+    prefs_->ReportFailedSaves();
 }
 
 void RuntimeCore::SaveForExit() {
     prefs_->Flush();
+    prefs_->ReportFailedSaves();
     log_.CloseFile();
     analytics_.CloseFile();
 }
