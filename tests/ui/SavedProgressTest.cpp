@@ -162,3 +162,119 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OddFile>& info) { return info.param.label; });
 
 }  // namespace
+
+namespace {
+
+// One game process on a shared data folder, run in a forked child and told by a pipe when to
+// play: each turn it wins its number of whole levels and flips its own setting, then answers with
+// the level it reached, its setting and how many error lines it has logged.
+class GameProcess {
+public:
+    struct Turn {
+        int level = 0;
+        int setting = 0;
+        int errors = 0;
+    };
+
+    GameProcess(const std::filesystem::path& data, const char* setting, int levelsPerTurn) {
+        int orders[2];
+        int answers[2];
+        EXPECT_EQ(::pipe(orders), 0);
+        EXPECT_EQ(::pipe(answers), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(orders[1]);
+            ::close(answers[0]);
+            ::_exit(Serve(data, setting, levelsPerTurn, orders[0], answers[1]));
+        }
+        ::close(orders[0]);
+        ::close(answers[1]);
+        orders_ = orders[1];
+        answers_ = answers[0];
+    }
+
+    ~GameProcess() {
+        ::close(orders_);
+        ::close(answers_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+
+    // Blocks until the process has played its turn; a zero level when it failed.
+    Turn Play() {
+        const char go = 1;
+        Turn turn;
+        if (::write(orders_, &go, 1) != 1 || ::read(answers_, &turn, sizeof turn) != sizeof turn) {
+            return {};
+        }
+        return turn;
+    }
+
+private:
+    static int Serve(const std::filesystem::path& data, const char* setting, int levelsPerTurn,
+                     int orders, int answers) {
+        auto game = LaunchMenu(data);
+        // No interstitial stops the play between levels.
+        game->SetAdsReady(false, false);
+        testing_support::TapObject(*game, "Canvas/Play");
+        if (!game->StepUntil([&] { return game->engine().FindFirst<ui::LevelMenu>() != nullptr; },
+                             120)) {
+            return 1;
+        }
+        game->Step(3);
+        char go = 0;
+        while (::read(orders, &go, 1) == 1) {
+            for (int stage = 0; stage < 3 * levelsPerTurn; ++stage) {
+                testing_support::WinStage(*game);
+                if (!testing_support::AwaitNextLevelScene(*game)) {
+                    return 1;
+                }
+            }
+            ui::LevelMenu* options = game->engine().FindFirst<ui::LevelMenu>();
+            std::string_view(setting) == "Sound" ? options->SoundSwitch()
+                                                 : options->VibrationSwitch();
+            const Turn turn{game->prefs().GetInt("Level", 0), game->prefs().GetInt(setting, -1),
+                            static_cast<int>(game->LogTexts(engine::LogLevel::Error).size())};
+            if (::write(answers, &turn, sizeof turn) != sizeof turn) {
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    pid_t pid_ = -1;
+    int orders_ = -1;
+    int answers_ = -1;
+};
+
+// Two games on one folder take turns, each going on from its own picture of the preferences, one
+// faster than the other: after every turn the file holds the highest level either reached (the
+// slower one's saves never lower it) and each one's last setting.
+TEST(SavedProgress, TwoGamesOnOneFolderKeepEachOthersProgressAndSettings) {
+    const TempFolder data;
+    constexpr int kRounds = 20;
+    GameProcess sound(data.Path(), "Sound", 2);
+    GameProcess vibration(data.Path(), "Vibration", 1);
+    int highest = 0;
+    // The options' defaults, written when each game starts.
+    int lastSound = 0;
+    int lastVibration = 1;
+    for (int round = 0; round < kRounds; ++round) {
+        for (GameProcess* game : {&sound, &vibration}) {
+            const GameProcess::Turn turn = game->Play();
+            ASSERT_GT(turn.level, 0) << "round " << round << ": the game process failed";
+            EXPECT_EQ(turn.errors, 0) << "round " << round;
+            highest = std::max(highest, turn.level);
+            (game == &sound ? lastSound : lastVibration) = turn.setting;
+            const auto file = nlohmann::json::parse(ReadText(data.Path() / "prefs.json"));
+            EXPECT_EQ(file.value("Level", 0), highest) << "round " << round;
+            EXPECT_EQ(file.value("Sound", -1), lastSound) << "round " << round;
+            EXPECT_EQ(file.value("Vibration", -1), lastVibration) << "round " << round;
+        }
+    }
+    EXPECT_EQ(highest, 1 + 2 * kRounds);
+    ::testing::Test::RecordProperty("rounds", kRounds);
+    ::testing::Test::RecordProperty("highestLevel", highest);
+}
+
+}  // namespace
