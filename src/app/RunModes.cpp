@@ -117,6 +117,10 @@ int RunSoak(const engine::RunOptions& options, const AutoplayRequest& bot) {
     const autoplay::SoakFigures figures =
         autoplay::RunSoak(runtime, settings, autoplay::SoakSearch(), std::cout);
     std::cout << nlohmann::json(figures).dump() << std::endl;
+    // The dump shows the scene the soak stopped in, as after any other headless run.
+    if (options.dumpScene && !engine::WriteSceneDump(runtime.engine(), *options.dumpScene)) {
+        return 2;
+    }
     return figures.failure.empty() ? 0 : 1;
 }
 
