@@ -19,6 +19,9 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
     log_.SetWriteDebug(config.writeDebugLog);
     if (config.dataDir) {
         log_.OpenFile(*config.dataDir / "game.log");
+        if (!config.dataFolderNote.empty()) {
+            log_.Warning(config.dataFolderNote);
+        }
         prefs_ = std::make_unique<Prefs>(log_, *config.dataDir);
         analytics_.OpenFile(*config.dataDir / Analytics::kFileName);
     } else {
