@@ -36,10 +36,10 @@ UserDataFolder XdgUserDataFolder(const EnvironmentReader& environment,
         std::optional<std::filesystem::path> home = AbsoluteVariable(environment, "HOME");
         if (!home) {
             const std::optional<std::string> homeText = environment("HOME");
-            const std::string homeWhy = homeText && !homeText->empty()
-                                            ? "HOME (" + QuotedPath(*homeText) +
-                                                  ") is not an absolute path"
-                                            : std::string("HOME is not set");
+            const std::string homeWhy =
+                homeText && !homeText->empty()
+                    ? "HOME (" + QuotedPath(*homeText) + ") is not an absolute path"
+                    : std::string("HOME is not set");
             why += (why.empty() ? "" : " and ") + homeWhy;
             home = passwordHome && passwordHome->is_absolute() ? passwordHome : std::nullopt;
         }

@@ -307,8 +307,8 @@ FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_vi
 FileResult WriteStreamAtomically(const std::filesystem::path& path, const StreamWriter& write) {
     return ReplaceAtomically(path, TemporaryPathFor(path),
                              [&](int fd, const std::filesystem::path& temporary) {
-        return StreamInto(fd, temporary, write);
-    });
+                                 return StreamInto(fd, temporary, write);
+                             });
 }
 
 FileResult CreateOrTruncateFile(const std::filesystem::path& path) {

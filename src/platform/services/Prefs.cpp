@@ -208,14 +208,13 @@ void Prefs::Save() {
     const std::string text = SerializePrefs(merged);
     if (text.size() > kReadLimit.bytes) {
         const std::string cause = "the file would be " + std::to_string(text.size()) +
-                                  " bytes, over " + SizeText(kReadLimit.bytes) + ", the limit for " +
-                                  std::string(kReadLimit.kind);
+                                  " bytes, over " + SizeText(kReadLimit.bytes) +
+                                  ", the limit for " + std::string(kReadLimit.kind);
         SaveFailed(cause, "preferences not saved to " + QuotedPath(*path_) + " (" + cause +
                               "); the previous file is kept, values stay in memory");
         return;
     }
-    const FileResult written =
-        WriteFileAtomically(*path_, text, UniqueTemporaryPathFor(*path_));
+    const FileResult written = WriteFileAtomically(*path_, text, UniqueTemporaryPathFor(*path_));
     if (!written) {
         SaveFailed(written.error, "preferences not saved to " + QuotedPath(*path_) + " (" +
                                       written.error + "); values stay in memory");

@@ -151,8 +151,7 @@ private:
     }
 
     static bool EndsScalar(char c) {
-        return c == ',' || c == '}' || c == ']' || c == ' ' || c == '\t' || c == '\r' ||
-               c == '\n';
+        return c == ',' || c == '}' || c == ']' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
     }
 
     std::string_view text_;
@@ -163,8 +162,8 @@ PrefsEntry OutOfRange(std::string_view text, bool above) {
     PrefsEntry entry;
     entry.text = std::string(text);
     entry.number = static_cast<int>(above ? kIntMax : kIntMin);
-    entry.note = "(" + ShortText(text) + ") is " + (above ? "above" : "below") +
-                 " the 32-bit integer range";
+    entry.note =
+        "(" + ShortText(text) + ") is " + (above ? "above" : "below") + " the 32-bit integer range";
     return entry;
 }
 

@@ -20,7 +20,8 @@ void RemoveLeftOver(const std::filesystem::path& temporary, Log& log) {
 
 bool IsProcessSuffix(std::string_view suffix) {
     return suffix.size() > 1 && suffix.front() == '.' &&
-           std::all_of(suffix.begin() + 1, suffix.end(), [](char c) { return c >= '0' && c <= '9'; });
+           std::all_of(suffix.begin() + 1, suffix.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -42,7 +43,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& path, Log& log) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.starts_with(prefix) && IsProcessSuffix(std::string_view(name).substr(prefix.size()))) {
+        if (name.starts_with(prefix) &&
+            IsProcessSuffix(std::string_view(name).substr(prefix.size()))) {
             RemoveLeftOver(entry.path(), log);
         }
     }

@@ -94,7 +94,8 @@ TEST_F(PrefsMergeTest, AFailingSaveIsOneLineAndItsCountAtQuit) {
         prefs.SetInt("Level", level);
     }
     ASSERT_EQ(first.Lines().size(), 1u);
-    EXPECT_TRUE(Contains(first.Lines()[0].text, "preferences not saved to")) << first.Lines()[0].text;
+    EXPECT_TRUE(Contains(first.Lines()[0].text, "preferences not saved to"))
+        << first.Lines()[0].text;
 
     prefs.ReportFailedSaves();
 
@@ -179,9 +180,9 @@ TEST_F(PrefsMergeTest, ConcurrentSavesOfTwoProcessesAreAllKept) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    EXPECT_EQ(OnDisk(), nlohmann::json({{"Counter0", kSaves},
-                                        {"Counter1", kSaves},
-                                        {"Level", kSaves * 2 + 1}}));
+    EXPECT_EQ(
+        OnDisk(),
+        nlohmann::json({{"Counter0", kSaves}, {"Counter1", kSaves}, {"Level", kSaves * 2 + 1}}));
 }
 
 }  // namespace

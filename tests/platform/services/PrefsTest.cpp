@@ -154,17 +154,16 @@ TEST_P(PrefsCorruptFileTest, IsLoggedKeptAsideAndReplacedByDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PrefsCorruptFileTest,
-    ::testing::Values(
-        CorruptCase{"Garbage", "\x01\x02 not json at all", "malformed JSON"},
-        CorruptCase{"TruncatedJson", "{\"Level\": 4, \"Sta", "malformed JSON"},
-        CorruptCase{"TrailingText", "{\"Level\": 4} extra", "malformed JSON"},
-        CorruptCase{"Array", "[1, 2, 3]", "the file holds an array, not an object"},
-        CorruptCase{"Number", "42", "the file holds a number, not an object"},
-        CorruptCase{"String", "\"Level\"", "the file holds a string, not an object"},
-        CorruptCase{"UnclosedNestedObject", "{\"Level\": 3, \"Later\": {\"a\": [1}}",
-                    "malformed JSON"},
-        CorruptCase{"EmptyFile", "", "the file is empty"},
-        CorruptCase{"Whitespace", " \n\t", "the file is empty"}),
+    ::testing::Values(CorruptCase{"Garbage", "\x01\x02 not json at all", "malformed JSON"},
+                      CorruptCase{"TruncatedJson", "{\"Level\": 4, \"Sta", "malformed JSON"},
+                      CorruptCase{"TrailingText", "{\"Level\": 4} extra", "malformed JSON"},
+                      CorruptCase{"Array", "[1, 2, 3]", "the file holds an array, not an object"},
+                      CorruptCase{"Number", "42", "the file holds a number, not an object"},
+                      CorruptCase{"String", "\"Level\"", "the file holds a string, not an object"},
+                      CorruptCase{"UnclosedNestedObject", "{\"Level\": 3, \"Later\": {\"a\": [1}}",
+                                  "malformed JSON"},
+                      CorruptCase{"EmptyFile", "", "the file is empty"},
+                      CorruptCase{"Whitespace", " \n\t", "the file is empty"}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return info.param.label; });
 
 TEST_F(PrefsTest, ASecondCorruptionDoesNotOverwriteTheFirstCopy) {
@@ -326,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WriteFailure{"DiskFull",
                                    [](const std::filesystem::path& folder) {
                                        std::filesystem::create_symlink(
-                                           "/dev/full", UniqueTemporaryPathFor(folder / "prefs.json"));
+                                           "/dev/full",
+                                           UniqueTemporaryPathFor(folder / "prefs.json"));
                                    },
                                    "No space left on device"},
                       WriteFailure{"FolderGone",
