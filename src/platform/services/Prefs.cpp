@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/services/PrefsShare.hpp"
 #include "platform/services/ShortText.hpp"
 #include "platform/services/StaleTemporary.hpp"
 #include "platform/services/StorageSync.hpp"
@@ -42,9 +43,14 @@ Prefs::Prefs(Log& log, const std::filesystem::path& folder)
                   "; its saves and this one's are merged key by key");
     }
     Load();
+    JoinSharedSaves(*this);
 }
 
-Prefs::~Prefs() = default;
+Prefs::~Prefs() {
+    if (path_) {
+        LeaveSharedSaves(*this);
+    }
+}
 
 int Prefs::GetInt(std::string_view key, int fallback) const {
     const PrefsEntry* entry = Find(values_, key);
@@ -204,6 +210,17 @@ void Prefs::Save() {
             return;
         }
     }
+    if (WriteMerged(onDisk, writtenAt)) {
+        if (!lock.Held() && !unlockedSaveLogged_) {
+            unlockedSaveLogged_ = true;
+            log_.Warning("preferences saved without the lock " + QuotedPath(LockPath()) + " (" +
+                         lock.Error() + ")");
+        }
+        AnnounceSave(SerializePrefs(seen_));
+    }
+}
+
+bool Prefs::WriteMerged(const PrefsEntries& onDisk, std::filesystem::file_time_type writtenAt) {
     const PrefsEntries merged = Merge(onDisk, writtenAt);
     const std::string text = SerializePrefs(merged);
     if (text.size() > kReadLimit.bytes) {
@@ -212,23 +229,54 @@ void Prefs::Save() {
                                   ", the limit for " + std::string(kReadLimit.kind);
         SaveFailed(cause, "preferences not saved to " + QuotedPath(*path_) + " (" + cause +
                               "); the previous file is kept, values stay in memory");
-        return;
+        return false;
     }
     const FileResult written = WriteFileAtomically(*path_, text, UniqueTemporaryPathFor(*path_));
     if (!written) {
         SaveFailed(written.error, "preferences not saved to " + QuotedPath(*path_) + " (" +
                                       written.error + "); values stay in memory");
-        return;
-    }
-    if (!lock.Held() && !unlockedSaveLogged_) {
-        unlockedSaveLogged_ = true;
-        log_.Warning("preferences saved without the lock " + QuotedPath(LockPath()) + " (" +
-                     lock.Error() + ")");
+        return false;
     }
     FollowFile(merged);
     seen_ = merged;
     pending_.clear();
     PersistDataWrites();
+    return true;
+}
+
+void Prefs::TakeSharedSave(std::string_view text) {
+    if (!path_ || !writable_) {
+        return;
+    }
+    PrefsParseResult parsed = ParsePrefs(text);
+    if (!parsed.ok) {
+        return;
+    }
+    // A key the other tab has not heard of yet stays as this copy holds it.
+    PrefsEntries newer = seen_;
+    bool oursHigher = false;
+    for (auto& [key, theirs] : parsed.entries) {
+        const PrefsEntry* ours = Find(seen_, key);
+        if (highest_.contains(key) && ours != nullptr && ours->number &&
+            (!theirs.number || *theirs.number < *ours->number)) {
+            oursHigher = true;
+        } else {
+            newer.insert_or_assign(key, std::move(theirs));
+        }
+    }
+    if (newer != seen_ && !WriteMerged(newer, std::filesystem::file_time_type::clock::now())) {
+        return;
+    }
+    // The other tab learns the higher value in turn; it has nothing higher to answer with.
+    if (oursHigher) {
+        AnnounceSave(SerializePrefs(seen_));
+    }
+}
+
+void Prefs::AnnounceCurrentFile() const {
+    if (path_ && !seen_.empty()) {
+        AnnounceSave(SerializePrefs(seen_));
+    }
 }
 
 PrefsEntries Prefs::Merge(const PrefsEntries& onDisk, std::filesystem::file_time_type writtenAt) {

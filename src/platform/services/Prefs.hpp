@@ -58,6 +58,12 @@ public:
     // At quit: one line per cause of failed saves, with how many saves it failed.
     void ReportFailedSaves();
 
+    // Another tab of the game in the browser saved this file's text: it is newer than this
+    // tab's copy, key by key, except where a key kept at its highest is higher here.
+    void TakeSharedSave(std::string_view text);
+    // Announces the file as this instance last read or wrote it, for a tab that asks.
+    void AnnounceCurrentFile() const;
+
     bool HasUnsavedChanges() const { return !pending_.empty(); }
     const std::optional<std::filesystem::path>& FilePath() const { return path_; }
 
@@ -78,6 +84,8 @@ private:
     void Load();
     bool KeepAside(const std::string& fault);
     void Save();
+    // Writes the merge of `onDisk` and this instance's changes, then follows it in memory.
+    bool WriteMerged(const PrefsEntries& onDisk, std::filesystem::file_time_type writtenAt);
     PrefsEntries Merge(const PrefsEntries& onDisk, std::filesystem::file_time_type writtenAt);
     void FollowFile(const PrefsEntries& merged);
     void SaveFailed(const std::string& cause, const std::string& line);
