@@ -22,7 +22,7 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    int fd_ = -1;
+    [[maybe_unused]] int fd_ = -1;  // none in the browser
     std::string error_;
 };
 
@@ -38,7 +38,7 @@ public:
     bool HeldByAnother() const { return heldByAnother_; }
 
 private:
-    int fd_ = -1;
+    [[maybe_unused]] int fd_ = -1;  // none in the browser
     bool heldByAnother_ = false;
 };
 

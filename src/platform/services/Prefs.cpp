@@ -224,11 +224,12 @@ bool Prefs::WriteMerged(const PrefsEntries& onDisk, std::filesystem::file_time_t
     const PrefsEntries merged = Merge(onDisk, writtenAt);
     const std::string text = SerializePrefs(merged);
     if (text.size() > kReadLimit.bytes) {
-        const std::string cause = "the file would be " + std::to_string(text.size()) +
-                                  " bytes, over " + SizeText(kReadLimit.bytes) +
-                                  ", the limit for " + std::string(kReadLimit.kind);
-        SaveFailed(cause, "preferences not saved to " + QuotedPath(*path_) + " (" + cause +
-                              "); the previous file is kept, values stay in memory");
+        const std::string limit = "over " + SizeText(kReadLimit.bytes) + ", the limit for " +
+                                  std::string(kReadLimit.kind);
+        SaveFailed("the file would be " + limit,
+                   "preferences not saved to " + QuotedPath(*path_) + " (the file would be " +
+                       std::to_string(text.size()) + " bytes, " + limit +
+                       "); the previous file is kept, values stay in memory");
         return false;
     }
     const FileResult written = WriteFileAtomically(*path_, text, UniqueTemporaryPathFor(*path_));
