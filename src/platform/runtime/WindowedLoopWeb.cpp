@@ -88,9 +88,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* game_scene_dump() {
 // Sets a preference as the game's own code does, for the tests of tabs sharing their saves; the
 // key waits in Module.preferenceKey.
 EM_JS(int, PreferenceKeySize, (), { return lengthBytesUTF8(Module.preferenceKey || "") + 1; });
-EM_JS(void, CopyPreferenceKey, (char* buffer, int size), {
-    stringToUTF8(Module.preferenceKey || "", buffer, size);
-});
+EM_JS(void, CopyPreferenceKey, (char* buffer, int size),
+      { stringToUTF8(Module.preferenceKey || "", buffer, size); });
 
 extern "C" EMSCRIPTEN_KEEPALIVE void game_set_preference(int value) {
     std::string key(static_cast<std::size_t>(PreferenceKeySize()), '\0');

@@ -44,9 +44,8 @@ EM_JS(void, PostSave, (const char* text), {
     }
 });
 
-EM_JS(void, CopySharedText, (char* buffer, int size), {
-    stringToUTF8(Module.sharedPrefsText || "", buffer, size);
-});
+EM_JS(void, CopySharedText, (char* buffer, int size),
+      { stringToUTF8(Module.sharedPrefsText || "", buffer, size); });
 
 }  // namespace
 
