@@ -117,6 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"Obj\":{\"a\": [1, {\"b\":\"}\"}]},\"Sound\":1,\"Stage\":1,\"Str\":\"s\","
                     "\"T\":true,\"Vibration\":0}\n",
                 {}},
+        OddFile{"NumbersBeyondADouble",
+                "{\"Level\": 4, \"Later\": 1e400, \"Less\": -2E999}",
+                "LEVEL 4",
+                "{" + kMenuKeys + "\"Later\":1e400,\"Less\":-2E999,\"Level\":4," + kFreshTail,
+                {}},
+        OddFile{"LevelBeyondADouble",
+                "{\"Level\": 1e400}",
+                "LEVEL 2147483647",
+                "{" + kMenuKeys + "\"Level\":1e400," + kFreshTail,
+                {"value of \"Level\" (1e400) is above the 32-bit integer range; read as "
+                 "2147483647"}},
         OddFile{"LevelAsAWholeDecimal",
                 "{\"Level\": 7.0}",
                 "LEVEL 7",

@@ -22,6 +22,10 @@ constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
 class TopLevelReader final : public nlohmann::json_sax<json> {
 public:
     std::string fault;
+    // Where a number too large even for a double ends, and its length: valid JSON that the
+    // parser still stops at.
+    std::size_t overflowEnd = 0;
+    std::size_t overflowLength = 0;
 
     bool null() override { return Scalar("null"); }
     bool boolean(bool) override { return Scalar("a boolean"); }
@@ -51,14 +55,20 @@ public:
         --depth_;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&,
+    bool parse_error(std::size_t position, const std::string& token,
                      const nlohmann::detail::exception& error) override {
+        if (error.id == kNumberOverflow) {
+            overflowEnd = position;
+            overflowLength = token.size();
+        }
         // The parser quotes the token it stopped in, which may be the rest of the file.
         fault = "malformed JSON: " + CutText(WithoutExceptionTag(error.what()), 200);
         return false;
     }
 
 private:
+    static constexpr int kNumberOverflow = 406;
+
     static std::string WithoutExceptionTag(std::string message) {
         const auto end = message.find("] ");
         return end == std::string::npos ? message : message.substr(end + 2);
@@ -189,7 +199,12 @@ PrefsEntry ReadIntegerLiteral(std::string_view text) {
 // A number with a fraction or an exponent. A whole one ("7.0", "1e3", as another tool may write
 // a count) reads as that integer; "1.5" does not read at all.
 PrefsEntry ReadDecimal(std::string_view text) {
-    const double value = json::parse(text).get<double>();
+    double value = 0.0;
+    try {
+        value = json::parse(text).get<double>();
+    } catch (const json::out_of_range&) {
+        return OutOfRange(text, text.front() != '-');
+    }
     if (std::isfinite(value) && value != std::trunc(value)) {
         return Unreadable(text, "a fraction (" + ShortText(text) + ")");
     }
@@ -228,6 +243,32 @@ bool IsBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// Whether the text is one JSON object, else why not. A number beyond a double's range (1e400) is
+// valid JSON that the parser stops at: it is checked again with the number blanked out, the text
+// keeping its length, a bounded number of times.
+bool IsJsonObject(std::string_view text, std::string& fault) {
+    constexpr int kOverflowsChecked = 64;
+    std::string blanked;
+    std::string_view checked = text;
+    for (int overflows = 0;; ++overflows) {
+        TopLevelReader reader;
+        if (json::sax_parse(checked, &reader)) {
+            return true;
+        }
+        if (reader.overflowLength == 0 || overflows == kOverflowsChecked ||
+            reader.overflowEnd > checked.size() || reader.overflowLength > reader.overflowEnd) {
+            fault = std::move(reader.fault);
+            return false;
+        }
+        if (blanked.empty()) {
+            blanked = std::string(text);
+        }
+        blanked.replace(reader.overflowEnd - reader.overflowLength, reader.overflowLength,
+                        "0" + std::string(reader.overflowLength - 1, ' '));
+        checked = blanked;
+    }
+}
+
 }  // namespace
 
 PrefsEntry PrefsEntry::Integer(int value) {
@@ -240,9 +281,7 @@ PrefsParseResult ParsePrefs(std::string_view text) {
         result.fault = "the file is empty";
         return result;
     }
-    TopLevelReader reader;
-    if (!json::sax_parse(text, &reader)) {
-        result.fault = std::move(reader.fault);
+    if (!IsJsonObject(text, result.fault)) {
         return result;
     }
     TopLevelSplitter members(text);
