@@ -1,5 +1,6 @@
 // The preference file as a device may hold it after a crash, a full disk or a user's editing.
-// Whatever parses must write back to text that parses to the same values.
+// Whatever parses must write back to text that parses to the same entries, each value's text
+// as it stood.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const engine::PrefsParseResult again =
-        engine::ParsePrefs(engine::SerializePrefs(parsed.values));
-    if (!again.ok || again.values != parsed.values) {
+        engine::ParsePrefs(engine::SerializePrefs(parsed.entries));
+    if (!again.ok || again.entries != parsed.entries) {
         std::abort();
     }
     return 0;

@@ -31,7 +31,7 @@ std::optional<std::string> StageOutOfRange(const AutoplayRequest& bot) {
 
 std::optional<std::string> SweepStagesOutOfRange(const engine::RunOptions& options,
                                                  const AutoplayRequest& bot) {
-    engine::HeadlessRuntime runtime(BotConfig(CoreConfig(options, std::nullopt)));
+    engine::HeadlessRuntime runtime(BotConfig(CoreConfig(options)));
     runtime.core().log().SetEchoToStderr(false);
     const session::ScenesSharedInfo* session =
         runtime.Start("") ? session::ScenesSharedInfo::instance.Get() : nullptr;

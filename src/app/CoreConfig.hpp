@@ -5,8 +5,9 @@
 
 #include "platform/runtime/CommandLine.hpp"
 #include "platform/runtime/RuntimeCore.hpp"
+#include "platform/services/DataFolder.hpp"
 
 // The runtime settings the command line asks for, with the data folder resolved (the platform's
-// own folder when the command line names none).
+// own folder when the command line names none, ./data when there is none either).
 engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
-                                 const std::optional<std::filesystem::path>& platformPrefPath);
+                                 const engine::UserDataFolder& platformFolder = {});

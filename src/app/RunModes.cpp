@@ -78,7 +78,7 @@ int Finish(engine::Engine& engine, const engine::RunOptions& options, std::ofstr
 }  // namespace
 
 int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot) {
-    engine::RuntimeConfig config = CoreConfig(options, std::nullopt);
+    engine::RuntimeConfig config = CoreConfig(options);
     engine::HeadlessRuntime runtime(bot.play ? BotConfig(config) : config);
     std::ofstream recording;
     if (!SetUpTape(options, runtime.core(), recording)) {
@@ -109,7 +109,7 @@ int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot) {
 }
 
 int RunSoak(const engine::RunOptions& options, const AutoplayRequest& bot) {
-    engine::HeadlessRuntime runtime(CoreConfig(options, std::nullopt));
+    engine::HeadlessRuntime runtime(CoreConfig(options));
     autoplay::SoakSettings settings;
     settings.stages = *bot.soakStages;
     settings.mode = bot.play.value_or(autoplay::Mode::Swipe);
@@ -117,6 +117,10 @@ int RunSoak(const engine::RunOptions& options, const AutoplayRequest& bot) {
     const autoplay::SoakFigures figures =
         autoplay::RunSoak(runtime, settings, autoplay::SoakSearch(), std::cout);
     std::cout << nlohmann::json(figures).dump() << std::endl;
+    // The dump shows the scene the soak stopped in, as after any other headless run.
+    if (options.dumpScene && !engine::WriteSceneDump(runtime.engine(), *options.dumpScene)) {
+        return 2;
+    }
     return figures.failure.empty() ? 0 : 1;
 }
 

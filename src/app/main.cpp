@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
         search.releaseReachFrames = autoplay::kSweepReleaseReach;
         search.passMapFrames = autoplay::kSweepPassMapFrames;
         search.otherTimelines = true;
-        const bool written = autoplay::RunSweep(
-            *bot.sweep, BotConfig(CoreConfig(options, std::nullopt)), search, std::cout);
+        const bool written =
+            autoplay::RunSweep(*bot.sweep, BotConfig(CoreConfig(options)), search, std::cout);
         if (!written) {
             std::cerr << bot.sweep->output.string() << ": cannot be written\n";
         }

@@ -52,7 +52,14 @@ void ScenesSharedInfo::Awake() {
 
 void ScenesSharedInfo::FirstGame() {
     engine::Prefs& prefs = engine().prefs();
-    if (prefs.GetInt("Level", -1) == -1) {
+    // The level reached only rises, whichever instance of the game saves, until a reset.
+    prefs.KeepHighest("Level");
+    const int stored = prefs.GetInt("Level", -1);
+    if (stored == -1) {
+        prefs.SetInt("Level", 1);
+    } else if (stored < 1) {
+        engine().log().Warning("stored level " + std::to_string(stored) +
+                               " is below 1; the game goes on from level 1");
         prefs.SetInt("Level", 1);
     }
     prefs.SetInt("Stage", 1);
@@ -149,7 +156,7 @@ void ScenesSharedInfo::Finish(bool skipped) {
         engine::Analytics& analytics = engine().analytics();
         analytics.ProgressionEvent(engine::ProgressionStatus::Complete, digits, levelDeathCount);
         analytics.DesignEvent("timeOn" + digits, Now() - startTime);
-        prefs.SetInt("Level", completed + 1);
+        prefs.SetInt("Level", completed < kLargestLevel ? completed + 1 : completed);
         // A skipped level shows no interstitial and keeps the pacing base where it was.
         if (!skipped &&
             prefs.GetInt("Level", 0) - firstLevelInTheSession == levelIntervalToShowIterstitial) {
@@ -225,7 +232,7 @@ void ScenesSharedInfo::ReloadLevel() {
 
 void ScenesSharedInfo::ResetAllProgress(int level) {
     skip = false;
-    engine().prefs().SetInt("Level", level);
+    engine().prefs().ResetInt("Level", level);
     deathCount = 0;
     levelDeathCount = 0;
     losesInTheRow = 0;

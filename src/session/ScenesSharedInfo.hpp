@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ public:
     using Slots = std::optional<std::vector<std::shared_ptr<std::vector<T>>>>;
 
     static inline engine::Ref<ScenesSharedInfo> instance;
+    // The level counter stops here instead of overflowing; a stored level above it is read as it.
+    static constexpr int kLargestLevel = std::numeric_limits<int>::max();
 
     InputTypes inputType = InputTypes::SWIPE;
     int difficulty = 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/GameCommandLine.hpp"
 
@@ -171,6 +172,19 @@ TEST(GameHelp, FitsInEightyColumns) {
     for (std::string line; std::getline(lines, line);) {
         EXPECT_LE(line.size(), 79U) << line;
     }
+}
+
+// A soak writes the dump of the scene it stopped in, as other headless runs do.
+TEST(GameSoak, WritesTheSceneDumpWhenItStops) {
+    const Outcome outcome =
+        RunGame("--headless --soak 1 --data-dir data --dump-scene dump.json && cat dump.json");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const auto start = outcome.out.find("{\n");
+    ASSERT_NE(start, std::string::npos) << outcome.out;
+    const auto dump = nlohmann::json::parse(outcome.out.substr(start), nullptr, false);
+    ASSERT_FALSE(dump.is_discarded()) << outcome.out;
+    EXPECT_GT(dump.value("frame", 0), 0);
+    EXPECT_FALSE(dump["objects"].empty());
 }
 
 // The README's table of the game's switches names every switch there is.

@@ -22,7 +22,7 @@ FIGURES = re.compile(
     r"first frame (?P<first>[0-9.]+) ms after start"
     r"(?:; frames \d+, frame time mean (?P<mean>[0-9.]+) ms, p99 (?P<p99>[0-9.]+) ms"
     r"(?:, draw calls (?P<draws>[0-9.]+) per frame, triangles (?P<triangles>[0-9.]+) per frame)?)?"
-    r"; quit requested at (?P<quit>[0-9.]+) ms"
+    r"; quit requested (?:[0-9.]+ ms after start, )?at (?P<quit>[0-9.]+) ms"
 )
 
 MIB = 1024 * 1024

@@ -57,19 +57,21 @@ double FrameFigures::CpuSecondsPerSecond() const {
 
 std::string FrameFigures::Summary() const {
     const double frames = std::max(1.0, static_cast<double>(frameSeconds_.size()));
-    const double quitMilliseconds =
-        std::chrono::duration<double, std::milli>(quitRequested_.time_since_epoch()).count();
-    char text[480];
+    using Milliseconds = std::chrono::duration<double, std::milli>;
+    const double quitAfterStart = Milliseconds(quitRequested_ - launched_).count();
+    const double quitOnTheClock = Milliseconds(quitRequested_.time_since_epoch()).count();
+    char text[560];
     std::snprintf(
         text, sizeof text,
         "first frame %.1f ms after start; frames %lld, frame time mean %.3f ms, p99 %.3f "
         "ms, draw calls %.1f per frame, "
-        "triangles %.0f per frame; quit requested at %.3f ms; presented %.1f frames/s, "
+        "triangles %.0f per frame; quit requested %.3f ms after start, at %.3f ms on the monotonic "
+        "clock; presented %.1f frames/s, "
         "interval median %.2f ms, p99 %.2f ms, frames skipped at rest %lld, cpu %.3f s per s",
         firstFrameSeconds_ * 1000.0, static_cast<long long>(Frames()), MeanMilliseconds(),
         P99Milliseconds(), static_cast<double>(drawCalls_) / frames,
-        static_cast<double>(triangles_) / frames, quitMilliseconds, PresentedPerSecond(),
-        IntervalMedianMilliseconds(), IntervalP99Milliseconds(),
+        static_cast<double>(triangles_) / frames, quitAfterStart, quitOnTheClock,
+        PresentedPerSecond(), IntervalMedianMilliseconds(), IntervalP99Milliseconds(),
         static_cast<long long>(skippedAtRest_), CpuSecondsPerSecond());
     return text;
 }

@@ -24,8 +24,14 @@ public:
     // Seconds from the start of main() to the first presented frame.
     void SetFirstFrameSeconds(double seconds) { firstFrameSeconds_ = seconds; }
     double FirstFrameSeconds() const { return firstFrameSeconds_; }
-    // When the run was asked to stop, so that a measurement from outside can time the way out.
-    void SetQuitRequested(std::chrono::steady_clock::time_point when) { quitRequested_ = when; }
+    // When the run was asked to stop, and when main() started: the summary gives the time since
+    // the start, and the time on the monotonic clock for a measurement from outside to time the
+    // way out.
+    void SetQuitRequested(std::chrono::steady_clock::time_point when,
+                          std::chrono::steady_clock::time_point launched) {
+        quitRequested_ = when;
+        launched_ = launched;
+    }
     std::int64_t Frames() const { return static_cast<std::int64_t>(frameSeconds_.size()); }
     std::int64_t SkippedAtRest() const { return skippedAtRest_; }
     double MeanMilliseconds() const;
@@ -36,9 +42,9 @@ public:
     double PresentedPerSecond() const;
     double CpuSecondsPerSecond() const;
     // "first frame 98.1 ms after start; frames 600, frame time mean 1.62 ms, p99 2.91 ms, draw
-    // calls 4.0 per frame, triangles 1204 per frame; quit requested at 81234567.250 ms; presented
-    // 60.0 frames/s, interval median 16.67 ms, p99 16.95 ms, frames skipped at rest 0, cpu 0.310 s
-    // per s" (the quit time on the monotonic clock)
+    // calls 4.0 per frame, triangles 1204 per frame; quit requested 10012.250 ms after start, at
+    // 81234567.250 ms on the monotonic clock; presented 60.0 frames/s, interval median 16.67 ms,
+    // p99 16.95 ms, frames skipped at rest 0, cpu 0.310 s per s"
     std::string Summary() const;
 
 private:
@@ -51,6 +57,7 @@ private:
     double cpuSeconds_ = 0.0;
     double firstFrameSeconds_ = 0.0;
     std::chrono::steady_clock::time_point quitRequested_;
+    std::chrono::steady_clock::time_point launched_;
 };
 
 }  // namespace engine

@@ -15,10 +15,14 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
       device_(log_),
       rawFiles_(config.assetsDir / "raw", log_),
       ads_(log_, analytics_, device_) {
+    TreatFileSizeLimitAsWriteError();
     log_.SetEchoToStderr(config.echoLogToStderr);
     log_.SetWriteDebug(config.writeDebugLog);
     if (config.dataDir) {
         log_.OpenFile(*config.dataDir / "game.log");
+        if (!config.dataFolderNote.empty()) {
+            log_.Warning(config.dataFolderNote);
+        }
         prefs_ = std::make_unique<Prefs>(log_, *config.dataDir);
         analytics_.OpenFile(*config.dataDir / Analytics::kFileName);
         if (config.crashReportBuild) {
@@ -52,11 +56,13 @@ RuntimeCore::~RuntimeCore() {
     // Objects end first, while the services they may use still exist; prefs are saved last.
     engine_.reset();
     prefs_->Flush();
+    prefs_->ReportFailedSaves();
     crashReporting_.reset();
 }
 
 void RuntimeCore::SaveForExit() {
     prefs_->Flush();
+    prefs_->ReportFailedSaves();
     log_.CloseFile();
     analytics_.CloseFile();
 }

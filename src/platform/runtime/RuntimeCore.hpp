@@ -25,6 +25,8 @@ struct RuntimeConfig {
     std::filesystem::path assetsDir;
     // Where preferences, the log and the events file live; none keeps everything in memory.
     std::optional<std::filesystem::path> dataDir;
+    // Why the usual data folder could not be had and which one is used, for the log.
+    std::string dataFolderNote;
     std::uint64_t seed = Random::kDefaultSeed;
     float fixedDeltaTime = 1.0F / 60.0F;
     bool offline = false;

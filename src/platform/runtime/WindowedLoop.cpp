@@ -33,7 +33,7 @@ void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
     }
     beforeSwap_ = nullptr;
     FinishClock();
-    figures_.SetQuitRequested(std::chrono::steady_clock::now());
+    figures_.SetQuitRequested(std::chrono::steady_clock::now(), config_.launched);
 }
 
 }  // namespace engine

@@ -85,6 +85,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* game_scene_dump() {
     return engine::loop.dump.c_str();
 }
 
+// Sets a preference as the game's own code does, for the tests of tabs sharing their saves; the
+// key waits in Module.preferenceKey.
+EM_JS(int, PreferenceKeySize, (), { return lengthBytesUTF8(Module.preferenceKey || "") + 1; });
+EM_JS(void, CopyPreferenceKey, (char* buffer, int size),
+      { stringToUTF8(Module.preferenceKey || "", buffer, size); });
+
+extern "C" EMSCRIPTEN_KEEPALIVE void game_set_preference(int value) {
+    std::string key(static_cast<std::size_t>(PreferenceKeySize()), '\0');
+    CopyPreferenceKey(key.data(), static_cast<int>(key.size()));
+    key.resize(key.find('\0'));
+    if (engine::loop.runtime != nullptr) {
+        engine::loop.runtime->core().prefs().SetInt(key, value);
+    }
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* game_frame_figures() {
     if (engine::loop.runtime == nullptr) {
         return "null";

@@ -286,16 +286,6 @@ void WindowedRuntime::Resume() {
     core_.log().Info("resumed");
 }
 
-std::optional<std::filesystem::path> WindowedRuntime::PlatformPrefPath() {
-    char* path = SDL_GetPrefPath("PanDash studio", "Pan Dash");
-    if (path == nullptr) {
-        return std::nullopt;
-    }
-    std::filesystem::path folder(path);
-    SDL_free(path);
-    return folder;
-}
-
 RgbaImage WindowedRuntime::ReadFrame() {
     // The back buffer is undefined after a swap, so the frame is drawn again before reading,
     // from the scene as it is now (a tool may have changed it since the last frame).

@@ -19,6 +19,7 @@
 #include "platform/runtime/FrameFigures.hpp"
 #include "platform/runtime/RuntimeCore.hpp"
 #include "platform/runtime/SdlPointer.hpp"
+#include "platform/services/DataFolder.hpp"
 
 namespace engine {
 
@@ -77,8 +78,9 @@ public:
     // driver saves the shaders it compiled for the next launch. No frame is drawn afterwards.
     void CloseDisplay();
 
-    // SDL's per-user folder for the game, or none when SDL has no such place.
-    static std::optional<std::filesystem::path> PlatformPrefPath();
+    // The per-user folder for the game ("PanDash studio/Pan Dash" under the XDG data home on the
+    // desktop, SDL's in the browser), or none when there is no such place.
+    static UserDataFolder PlatformPrefPath();
 
     Engine& engine() { return core_.engine(); }
     RuntimeCore& core() { return core_; }

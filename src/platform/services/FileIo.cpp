@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <exception>
 #include <ostream>
@@ -162,8 +163,9 @@ FileResult WriteAndSync(const std::filesystem::path& temporary, const Descriptor
     return FileResult::Success();
 }
 
-FileResult ReplaceAtomically(const std::filesystem::path& path, const DescriptorWriter& write) {
-    const std::filesystem::path temporary = TemporaryPathFor(path);
+FileResult ReplaceAtomically(const std::filesystem::path& path,
+                             const std::filesystem::path& temporary,
+                             const DescriptorWriter& write) {
     FileResult result = WriteAndSync(temporary, write);
     if (result && ::rename(temporary.c_str(), path.c_str()) != 0) {
         result = SystemFailure("cannot rename into place", temporary);
@@ -183,6 +185,16 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     return temporary;
+}
+
+std::filesystem::path UniqueTemporaryPathFor(const std::filesystem::path& path) {
+    std::filesystem::path temporary = TemporaryPathFor(path);
+    temporary += "." + std::to_string(::getpid());
+    return temporary;
+}
+
+void TreatFileSizeLimitAsWriteError() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::string_view SpecialFileKind(mode_t mode) {
@@ -282,15 +294,21 @@ FileBytes ReadFileBytes(const std::filesystem::path& path, const ReadLimit& limi
 }
 
 FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
-    return ReplaceAtomically(path, [&](int fd, const std::filesystem::path& temporary) {
+    return WriteFileAtomically(path, contents, TemporaryPathFor(path));
+}
+
+FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                               const std::filesystem::path& temporary) {
+    return ReplaceAtomically(path, temporary, [&](int fd, const std::filesystem::path& temporary) {
         return WriteAll(fd, contents, temporary);
     });
 }
 
 FileResult WriteStreamAtomically(const std::filesystem::path& path, const StreamWriter& write) {
-    return ReplaceAtomically(path, [&](int fd, const std::filesystem::path& temporary) {
-        return StreamInto(fd, temporary, write);
-    });
+    return ReplaceAtomically(path, TemporaryPathFor(path),
+                             [&](int fd, const std::filesystem::path& temporary) {
+                                 return StreamInto(fd, temporary, write);
+                             });
 }
 
 FileResult CreateOrTruncateFile(const std::filesystem::path& path) {

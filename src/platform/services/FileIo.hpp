@@ -63,10 +63,21 @@ FileBytes ReadFileBytes(const std::filesystem::path& path, const ReadLimit& limi
 // "<name>.tmp", where an atomic write builds the new file before renaming it into place.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 
+// "<name>.tmp.<process id>": a temporary name no other running process uses, for a file that
+// two instances of the game may replace (each under a lock, one at a time within a process).
+std::filesystem::path UniqueTemporaryPathFor(const std::filesystem::path& path);
+
 // Replaces `path` with `contents` so that a crash or power loss leaves either the old or the new
 // file, never a torn one: write "<name>.tmp" beside it, fsync it, rename it over the old file,
 // fsync the folder. On failure the old file is untouched and the temporary file is removed.
 FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_view contents);
+// The same, building the new file at `temporary`.
+FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                               const std::filesystem::path& temporary);
+
+// A write past a file-size limit (ulimit -f) fails with EFBIG like any other failed write,
+// instead of the SIGXFSZ that would end the process with a torn file; called once at start.
+void TreatFileSizeLimitAsWriteError();
 
 // Writes the bytes of a stream; it may throw, and a refused byte makes the stream report it.
 using StreamWriter = std::function<void(std::ostream& out)>;

@@ -11,4 +11,8 @@ namespace engine {
 // that save. Removes it, with a warning line, or says in an error line why it cannot.
 void RemoveStaleTemporary(const std::filesystem::path& path, Log& log);
 
+// The same for "<name>.tmp" and every "<name>.tmp.<process id>" beside `path`, for a file whose
+// writers take a lock: called under it, when no save is between its write and its rename.
+void RemoveStaleTemporaries(const std::filesystem::path& path, Log& log);
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/services/DataFolder.hpp"
 
+#include <map>
+
 #include "TempFolder.hpp"
 #include "platform/services/FileIo.hpp"
 
@@ -36,6 +38,77 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"EmptyOptionIsNotGiven", path(""), path("/pref"), "/pref"},
                       ChoiceCase{"AllEmpty", path(""), path(""), "data"}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.label; });
+
+struct XdgCase {
+    const char* label;
+    std::map<std::string, std::string> environment;
+    std::optional<path> passwordHome;
+    std::optional<path> folder;
+    std::string note;
+};
+
+void PrintTo(const XdgCase& value, std::ostream* out) {
+    *out << value.label;
+}
+
+class XdgUserDataFolderTest : public ::testing::TestWithParam<XdgCase> {};
+
+TEST_P(XdgUserDataFolderTest, FollowsTheBaseDirectoryRulesAndSaysWhenItCannot) {
+    const XdgCase& c = GetParam();
+    const auto environment = [&](const char* name) -> std::optional<std::string> {
+        const auto found = c.environment.find(name);
+        return found == c.environment.end() ? std::nullopt
+                                            : std::optional<std::string>(found->second);
+    };
+    const UserDataFolder chosen = XdgUserDataFolder(environment, c.passwordHome, "Org", "App");
+    EXPECT_EQ(chosen.folder, c.folder);
+    EXPECT_EQ(chosen.note, c.note);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, XdgUserDataFolderTest,
+    ::testing::Values(
+        XdgCase{"DataHome",
+                {{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/u"}},
+                "/home/p",
+                path("/x/data/Org/App"),
+                ""},
+        XdgCase{
+            "HomeOnly", {{"HOME", "/home/u"}}, "/home/p", path("/home/u/.local/share/Org/App"), ""},
+        XdgCase{"EmptyDataHomeIsUnset",
+                {{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}},
+                "/home/p",
+                path("/home/u/.local/share/Org/App"),
+                ""},
+        XdgCase{"RelativeDataHomeIsIgnored",
+                {{"XDG_DATA_HOME", "rel/data"}, {"HOME", "/home/u"}},
+                "/home/p",
+                path("/home/u/.local/share/Org/App"),
+                "XDG_DATA_HOME (\"rel/data\") is not an absolute path; the data folder is "
+                "\"/home/u/.local/share/Org/App\""},
+        XdgCase{"NoHomeTakesThePasswordDatabase",
+                {},
+                "/home/p",
+                path("/home/p/.local/share/Org/App"),
+                "HOME is not set; the data folder is \"/home/p/.local/share/Org/App\""},
+        XdgCase{"RelativeHome",
+                {{"HOME", "u"}},
+                "/home/p",
+                path("/home/p/.local/share/Org/App"),
+                "HOME (\"u\") is not an absolute path; the data folder is "
+                "\"/home/p/.local/share/Org/App\""},
+        XdgCase{"RelativeDataHomeAndNoHome",
+                {{"XDG_DATA_HOME", "d"}},
+                "/home/p",
+                path("/home/p/.local/share/Org/App"),
+                "XDG_DATA_HOME (\"d\") is not an absolute path and HOME is not set; the data "
+                "folder is \"/home/p/.local/share/Org/App\""},
+        XdgCase{"NoHomeAtAll",
+                {},
+                std::nullopt,
+                std::nullopt,
+                "HOME is not set; no home folder is known"}),
+    [](const ::testing::TestParamInfo<XdgCase>& info) { return info.param.label; });
 
 class ResolveDataFolderTest : public TempFolderTest {
 protected:

@@ -107,7 +107,7 @@ TEST_F(PrefsTest, EveryChangeIsOnDiskAtOnceAsOneFlatObject) {
     EXPECT_FALSE(Prefs(log, Folder()).HasKey("Stage"));
 
     EXPECT_FALSE(prefs.HasUnsavedChanges());
-    EXPECT_EQ(FilesInFolder(), 1u) << "only prefs.json, no temporary file";
+    EXPECT_EQ(FilesInFolder(), 2u) << "only prefs.json and its lock, no temporary file";
 }
 
 TEST_F(PrefsTest, AMissingFileIsAFreshStartWithoutWarnings) {
@@ -115,7 +115,7 @@ TEST_F(PrefsTest, AMissingFileIsAFreshStartWithoutWarnings) {
 
     EXPECT_FALSE(prefs.HasKey("Level"));
     EXPECT_TRUE(log.Lines().empty());
-    EXPECT_EQ(FilesInFolder(), 0u);
+    EXPECT_EQ(FilesInFolder(), 1u) << "only the lock";
 }
 
 struct CorruptCase {
@@ -154,28 +154,16 @@ TEST_P(PrefsCorruptFileTest, IsLoggedKeptAsideAndReplacedByDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PrefsCorruptFileTest,
-    ::testing::Values(
-        CorruptCase{"Garbage", "\x01\x02 not json at all", "malformed JSON"},
-        CorruptCase{"TruncatedJson", "{\"Level\": 4, \"Sta", "malformed JSON"},
-        CorruptCase{"TrailingText", "{\"Level\": 4} extra", "malformed JSON"},
-        CorruptCase{"Array", "[1, 2, 3]", "the file holds an array, not an object of integers"},
-        CorruptCase{"Number", "42", "the file holds a number, not an object of integers"},
-        CorruptCase{"StringValue", "{\"Level\": \"7\"}",
-                    "value of \"Level\" is a string (\"7\"), not an integer"},
-        CorruptCase{"FloatValue", "{\"Level\": 1.5}",
-                    "value of \"Level\" is a fraction (1.5), not an integer"},
-        CorruptCase{"BooleanValue", "{\"Sound\": true}",
-                    "value of \"Sound\" is a boolean, not an integer"},
-        CorruptCase{"NestedObject", "{\"Level\": {\"x\": 1}}",
-                    "value of \"Level\" is an object, not an integer"},
-        CorruptCase{"JustAboveInt", "{\"Level\": 2147483648}",
-                    "value of \"Level\" (2147483648) is out of the 32-bit integer range"},
-        CorruptCase{"JustBelowInt", "{\"Level\": -2147483649}",
-                    "value of \"Level\" (-2147483649) is out of the 32-bit integer range"},
-        CorruptCase{"HugeNumber", "{\"Level\": 123456789012345678901234567890}",
-                    "value of \"Level\" (123456789012345678901234567890) is out of the 32-bit"},
-        CorruptCase{"EmptyFile", "", "the file is empty"},
-        CorruptCase{"Whitespace", " \n\t", "the file is empty"}),
+    ::testing::Values(CorruptCase{"Garbage", "\x01\x02 not json at all", "malformed JSON"},
+                      CorruptCase{"TruncatedJson", "{\"Level\": 4, \"Sta", "malformed JSON"},
+                      CorruptCase{"TrailingText", "{\"Level\": 4} extra", "malformed JSON"},
+                      CorruptCase{"Array", "[1, 2, 3]", "the file holds an array, not an object"},
+                      CorruptCase{"Number", "42", "the file holds a number, not an object"},
+                      CorruptCase{"String", "\"Level\"", "the file holds a string, not an object"},
+                      CorruptCase{"UnclosedNestedObject", "{\"Level\": 3, \"Later\": {\"a\": [1}}",
+                                  "malformed JSON"},
+                      CorruptCase{"EmptyFile", "", "the file is empty"},
+                      CorruptCase{"Whitespace", " \n\t", "the file is empty"}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return info.param.label; });
 
 TEST_F(PrefsTest, ASecondCorruptionDoesNotOverwriteTheFirstCopy) {
@@ -183,14 +171,14 @@ TEST_F(PrefsTest, ASecondCorruptionDoesNotOverwriteTheFirstCopy) {
     { Prefs prefs(log, Folder()); }
     WriteFile(PrefsPath(), "[\"second broken\"]");
     { Prefs prefs(log, Folder()); }
-    WriteFile(PrefsPath(), "{\"third\": null}");
+    WriteFile(PrefsPath(), "{\"third\": nul}");
     Prefs prefs(log, Folder());
 
     EXPECT_EQ(ReadFile(AsidePath()), "first broken");
     EXPECT_EQ(ReadFile(AsidePath(".corrupt.1")), "[\"second broken\"]");
-    EXPECT_EQ(ReadFile(AsidePath(".corrupt.2")), "{\"third\": null}");
+    EXPECT_EQ(ReadFile(AsidePath(".corrupt.2")), "{\"third\": nul}");
     ASSERT_EQ(log.Lines().size(), 3u);
-    EXPECT_TRUE(Contains(log.Lines()[2].text, "value of \"third\" is null, not an integer"));
+    EXPECT_TRUE(Contains(log.Lines()[2].text, "malformed JSON"));
     EXPECT_TRUE(Contains(log.Lines()[2].text, AsidePath(".corrupt.2").string()));
 }
 
@@ -255,12 +243,13 @@ TEST_P(PrefsHostileFileTest, IsOneLineAndNoProgressIsLost) {
     EXPECT_TRUE(played);
     if (c.keptAside) {
         EXPECT_EQ("file holding " + ReadFile(AsidePath()), before);
-        EXPECT_EQ(Snapshot(PrefsPath()), "file holding {\n  \"Level\": 2\n}\n");
+        EXPECT_EQ(Snapshot(PrefsPath()), "file holding {\"Level\":2}\n");
     } else {
         EXPECT_EQ(Snapshot(PrefsPath()), before);
         EXPECT_FALSE(std::filesystem::exists(AsidePath()));
     }
     EXPECT_FALSE(std::filesystem::exists(Folder() / "prefs.json.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(UniqueTemporaryPathFor(PrefsPath())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -292,9 +281,9 @@ TEST_F(PrefsTest, AHugeValueIsQuotedAsAShortExcerptWithItsLength) {
     const std::string huge(100 * 1024 * 1024, 'v');
     const PrefsParseResult parsed = ParsePrefs("{\"Level\": \"" + huge + "\"}");
 
-    EXPECT_FALSE(parsed.ok);
-    EXPECT_EQ(parsed.fault, "value of \"Level\" is a string (\"" + std::string(60, 'v') +
-                                "...\" (104857600 bytes)), not an integer");
+    ASSERT_TRUE(parsed.ok);
+    EXPECT_EQ(parsed.entries.at("Level").note, "is a string (\"" + std::string(60, 'v') +
+                                                   "...\" (104857600 bytes)), not an integer");
 }
 
 struct WriteFailure {
@@ -328,15 +317,16 @@ TEST_P(PrefsWriteFailureTest, IsAnErrorLineAndTheValuesStayReadable) {
     EXPECT_TRUE(Contains(line.text, "preferences not saved to " + QuotedPath(PrefsPath())))
         << line.text;
     EXPECT_TRUE(Contains(line.text, GetParam().reason)) << line.text;
-    EXPECT_FALSE(std::filesystem::is_regular_file(Folder() / "prefs.json.tmp"));
+    EXPECT_FALSE(std::filesystem::is_regular_file(UniqueTemporaryPathFor(PrefsPath())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PrefsWriteFailureTest,
     ::testing::Values(WriteFailure{"DiskFull",
                                    [](const std::filesystem::path& folder) {
-                                       std::filesystem::create_symlink("/dev/full",
-                                                                       folder / "prefs.json.tmp");
+                                       std::filesystem::create_symlink(
+                                           "/dev/full",
+                                           UniqueTemporaryPathFor(folder / "prefs.json"));
                                    },
                                    "No space left on device"},
                       WriteFailure{"FolderGone",
@@ -346,19 +336,20 @@ INSTANTIATE_TEST_SUITE_P(
                                    "No such file or directory"},
                       WriteFailure{"TemporaryNameTaken",
                                    [](const std::filesystem::path& folder) {
-                                       std::filesystem::create_directory(folder / "prefs.json.tmp");
+                                       std::filesystem::create_directory(
+                                           UniqueTemporaryPathFor(folder / "prefs.json"));
                                    },
                                    "Is a directory"}),
     [](const ::testing::TestParamInfo<WriteFailure>& info) { return info.param.label; });
 
 TEST_F(PrefsTest, FlushWritesWhatAnEarlierFailureLeftInMemory) {
     Prefs prefs(log, Folder());
-    std::filesystem::create_directory(Folder() / "prefs.json.tmp");
+    std::filesystem::create_directory(UniqueTemporaryPathFor(PrefsPath()));
     prefs.SetInt("Level", 8);
     ASSERT_TRUE(prefs.HasUnsavedChanges());
     EXPECT_FALSE(std::filesystem::exists(PrefsPath()));
 
-    std::filesystem::remove(Folder() / "prefs.json.tmp");
+    std::filesystem::remove(UniqueTemporaryPathFor(PrefsPath()));
     prefs.Flush();
 
     EXPECT_FALSE(prefs.HasUnsavedChanges());
