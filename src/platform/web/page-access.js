@@ -87,7 +87,9 @@ function PageAccess(canvas, layer, announcer) {
           object.components.Text.text === 'Well done!') {
         won = true;
       }
-      if (object.name === 'LoseScreen' && object.activeInHierarchy) {
+      // The lose screen's object stays on; what it shows comes and goes.
+      if (/(^|\/)LoseScreen\//.test(path) && object.activeInHierarchy &&
+          (object.components.Text || object.components.Button)) {
         lost = true;
       }
       if (!level && /(^|\/)Level(Number|Reached)$/.test(path)) {

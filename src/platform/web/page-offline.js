@@ -8,6 +8,8 @@ function PageOffline(build, precache, prompt, saveData) {
   var kept = new Map();
   var waiting = null;
   var updating = false;
+  var registered = null;
+  var lastScene = null;
 
   // A copy of a response the page is about to read, for the offline cache. A page the worker
   // already serves has its files cached.
@@ -45,12 +47,21 @@ function PageOffline(build, precache, prompt, saveData) {
       });
     });
     noteWaiting();
+    registered = registration;
     // A page left open on the menu for days still hears of a newer build.
     document.addEventListener('visibilitychange', function () {
       if (!document.hidden) {
-        registration.update().catch(function () {});
+        lookForUpdate();
       }
     });
+  }
+
+  // Asks for the worker's script (a 304 while the build is the same). The browser's own check
+  // after a navigation may come long after, or not at all while a stage plays.
+  function lookForUpdate() {
+    if (registered && navigator.serviceWorker.controller) {
+      registered.update().catch(function () {});
+    }
   }
 
   // Once the game runs and has its sounds: the copy, then the worker that serves it.
@@ -73,7 +84,12 @@ function PageOffline(build, precache, prompt, saveData) {
     });
   }
 
+  // Each time the menu opens it looks for a newer build, and offers one that is ready.
   function refresh(scene) {
+    if (scene === 'menu' && lastScene !== 'menu') {
+      lookForUpdate();
+    }
+    lastScene = scene;
     prompt.classList.toggle('hidden', !(waiting && scene === 'menu') || updating);
   }
 
