@@ -157,6 +157,18 @@ describe('the page around the game in chromium', { skip: skip ?? false }, () => 
     await page.close();
   });
 
+  test('a system that asks for less motion starts the game with --reduced-motion', async () => {
+    for (const [wish, expected] of [['reduce', true], ['no-preference', false]]) {
+      const page = await openPage(browser);
+      await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: wish }]);
+      await page.goto(server.url);
+      await waitForFrames(page, 2);
+      assert.equal(await page.evaluate(() => Module.arguments.includes('--reduced-motion')),
+        expected, wish);
+      await page.close();
+    }
+  });
+
   for (const sound of [1, 0]) {
     test(`a swipe is heard at the page's output only with Sound ${sound}`, async () => {
       const page = await openPage(browser);

@@ -122,7 +122,8 @@ std::vector<std::function<bool()>> WindowedRuntime::StartSteps(const std::string
         render_->SetResting(config_.vsync);
         return true;
     });
-    steps.emplace_back([this, scene] { return core_.Start(scene); });
+    steps.emplace_back([this] { return core_.OpenScenes(); });
+    steps.emplace_back([this, scene] { return core_.LoadFirstScene(scene); });
     return steps;
 }
 
