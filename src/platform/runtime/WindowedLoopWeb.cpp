@@ -119,13 +119,21 @@ void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
 
 }  // namespace engine
 
-// The page's view of the running game, for its tests and figures: the scene dump and the frame
-// figures as JSON text, valid until the next call.
+// The page's view of the running game, for its tests, figures and screen reader: the scene dump,
+// the screen's UI alone and the frame figures as JSON text, valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* game_scene_dump() {
     if (engine::loop.runtime == nullptr) {
         return "null";
     }
     engine::loop.dump = engine::DumpScene(engine::loop.runtime->engine()).dump();
+    return engine::loop.dump.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_screen_dump() {
+    if (engine::loop.runtime == nullptr) {
+        return "null";
+    }
+    engine::loop.dump = engine::DumpScreen(engine::loop.runtime->engine()).dump();
     return engine::loop.dump.c_str();
 }
 

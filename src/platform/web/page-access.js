@@ -5,6 +5,7 @@
 function PageAccess(canvas, layer, announcer) {
   var buttons = new Map();
   var spoken = null;
+  var lastLevel = '';
 
   // "LEVEL 12" is shouted only on screen.
   function sentence(text) {
@@ -96,6 +97,12 @@ function PageAccess(canvas, layer, announcer) {
         level = textOf(objects, path);
       }
     });
+    // The level's label is not always on screen; the last one seen names the level then.
+    if (level) {
+      lastLevel = level;
+    } else {
+      level = lastLevel;
+    }
     if (won) {
       return 'Well done!';
     }
