@@ -153,7 +153,7 @@ describe('the page around the game in chromium', { skip: skip ?? false }, () => 
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => panDash.sceneDump().scene === 'level',
       { timeout: 10000, polling: 50 });
-    assert.equal(await page.$eval('#announcer', (element) => element.textContent), 'Level 1');
+    assert.equal((await viewWhenSaid(page, 'Level 1', 5000)).spoken, 'Level 1');
     await page.close();
   });
 

@@ -140,12 +140,18 @@ function PageAccess(canvas, layer, announcer) {
     });
   }
 
+  // Only a button that moved is laid out again.
   function place(element, rect) {
     var scale = canvas.clientWidth / canvas.width;
-    element.style.left = rect[0] * scale + 'px';
-    element.style.top = rect[1] * scale + 'px';
-    element.style.width = rect[2] * scale + 'px';
-    element.style.height = rect[3] * scale + 'px';
+    var box = rect.map(function (value) { return Math.round(value * scale) + 'px'; });
+    if (element.placed === box.join(' ')) {
+      return;
+    }
+    element.placed = box.join(' ');
+    element.style.left = box[0];
+    element.style.top = box[1];
+    element.style.width = box[2];
+    element.style.height = box[3];
   }
 
   function button(path) {
