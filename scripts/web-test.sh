@@ -46,7 +46,8 @@ fi
 
 # Installed again whenever the lock names other packages than the last install did.
 if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json; then
-    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --silent
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --silent ||
+        { echo "web tests: npm ci failed in tests/web (run it there to see why)" >&2; exit 1; }
     cp tests/web/package-lock.json tests/web/node_modules/.installed-lock.json
 fi
 cd tests/web
