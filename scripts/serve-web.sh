@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
-# Serves the web build as a static web server should: scripts/serve-web.sh [PORT] [DIR]
-# (default 8000 and build/web/), on every address of this machine.
+# Serves the web build as a static web server should: scripts/serve-web.sh [--lan] [PORT] [DIR]
+# (default 8000 and build/web/), to this machine only (127.0.0.1); --lan serves it on every
+# address of this machine, for a phone on the same network, and prints those addresses.
+# scripts/serve-web.py lists the other switches (--log, --no-etag).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-exec python3 "$root/scripts/serve-web.py" "${1:-8000}" "${2:-$root/build/web}"
+switches=()
+while [ $# -gt 0 ] && [[ "$1" == --* ]]; do
+    switches+=("$1")
+    shift
+done
+exec python3 "$root/scripts/serve-web.py" "${switches[@]}" "${1:-8000}" "${2:-$root/build/web}"

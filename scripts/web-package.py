@@ -18,6 +18,7 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 PAGE_SOURCES = ROOT / "src/platform/web"
+PAGE_SCRIPTS = ("page-access.js", "page-offline.js")
 ICON_ART = ROOT / "packaging/studio.pandash.PanDash.svg"
 # Left out of game.data by the link (src/app/CMakeLists.txt): the page fetches them once the
 # menu shows and writes them into /assets/sounds.
@@ -118,6 +119,11 @@ def compress(out: pathlib.Path) -> None:
                         str(path) + ".br", str(path)], check=True)
 
 
+def page_scripts() -> str:
+    """The page's own helpers, written into it: no request of their own before the game's."""
+    return "\n".join((PAGE_SOURCES / name).read_text() for name in PAGE_SCRIPTS)
+
+
 def main() -> int:
     if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] != "--debug"):
         print(__doc__.strip(), file=sys.stderr)
@@ -140,22 +146,28 @@ def main() -> int:
     manifest = write_manifest(out, icons)
     shutil.rmtree(work)
 
+    # Every file the game needs offline (the manifest's icons are the browser's to fetch when it
+    # installs the game); the worker's cache is named after all of them, so a new build replaces
+    # the whole set at once.
+    precache = ["./", manifest, sounds["url"], favicon] + [f["url"] for f in files.values()]
     page = (PAGE_SOURCES / "index.html").read_text()
-    page = (page.replace("@GAME_FILES@", json.dumps(files))
+    page = (page.replace("@PAGE_SCRIPTS@", page_scripts())
+            .replace("@GAME_FILES@", json.dumps(files))
             .replace("@SOUNDS@", json.dumps(sounds))
+            .replace("@PRECACHE@", json.dumps(precache))
             .replace("@DEBUG_BUILD@", "true" if debug else "false")
             .replace("@MANIFEST@", manifest)
             .replace("@FAVICON@", favicon)
             .replace("@TOUCH_ICON@", icons[0]["src"]))
+    # The page and the worker agree on which build's downloads the worker may take.
+    build = content_hash(page.encode())
+    page = page.replace("@BUILD@", build)
     (out / "index.html").write_text(page)
 
-    # Every file the game needs offline; the worker's cache is named after all of them, so a
-    # new build replaces the whole set at once.
-    precache = (["./", manifest, sounds["url"], favicon] + [f["url"] for f in files.values()]
-                + [i["src"] for i in icons])
     version = content_hash("\n".join(precache).encode() + page.encode())
     worker = (PAGE_SOURCES / "service-worker.js").read_text()
     worker = (worker.replace("@VERSION@", version)
+              .replace("@BUILD@", build)
               .replace("@PRECACHE@", json.dumps(precache)))
     (out / "sw.js").write_text(worker)
 

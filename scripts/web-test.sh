@@ -44,8 +44,11 @@ if [ "$started" -eq 0 ]; then
     exit 0
 fi
 
-if [ ! -d tests/web/node_modules/puppeteer-core ]; then
-    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --silent
+# Installed again whenever the lock names other packages than the last install did.
+if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json; then
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --silent ||
+        { echo "web tests: npm ci failed in tests/web (run it there to see why)" >&2; exit 1; }
+    cp tests/web/package-lock.json tests/web/node_modules/.installed-lock.json
 fi
 cd tests/web
 # One file at a time: each drives browsers of its own. Firefox and WebKitGTK need a display.

@@ -22,6 +22,7 @@ engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
     config.seed = options.seed.value_or(engine::Random::kDefaultSeed);
     config.fixedDeltaTime = options.fixedDeltaTime;
     config.offline = options.offline;
+    config.reducedMotion = options.reducedMotion;
     config.writeDebugLog = options.debugLog;
     config.adsReady = options.adsReady;
     config.crashReportBuild = GAME_VERSION;

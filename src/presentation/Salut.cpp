@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/services/Device.hpp"
 #include "player/PlayerMovement.hpp"
 
 namespace presentation {
@@ -25,6 +26,10 @@ void Salut::ActivateSalut() {
 }
 
 void Salut::TurnOn() {
+    // A player who asked for less motion gets the win without the confetti storm.
+    if (engine().device().ReducedMotion()) {
+        return;
+    }
     if (engine::GameObject* left = leftSalut.Get()) {
         left->SetActive(true);
     }

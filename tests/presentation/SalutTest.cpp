@@ -63,4 +63,19 @@ TEST(Salut, ASecondRequestFiresAgainWithoutHarm) {
     EXPECT_TRUE(game.LogTexts(engine::LogLevel::Error).empty());
 }
 
+// A player who asked for less motion (--reduced-motion) wins without the confetti storm.
+TEST(Salut, ReducedMotionKeepsTheCannonsQuiet) {
+    engine::RuntimeConfig config;
+    config.reducedMotion = true;
+    TestGame game(testing_support::ShippedAssets(), config);
+    ASSERT_TRUE(game.Start("level"));
+    game.Step(2);
+    Salut* salut = game.engine().FindFirst<Salut>();
+    salut->ActivateSalut();
+    game.Step(60);
+    EXPECT_FALSE(salut->leftSalut->ActiveSelf());
+    EXPECT_FALSE(salut->rightSalut->ActiveSelf());
+    EXPECT_TRUE(game.LogTexts(engine::LogLevel::Error).empty());
+}
+
 }  // namespace

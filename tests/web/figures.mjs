@@ -2,8 +2,9 @@
 // file raw, gzip and brotli; time to the menu on DevTools' Fast and Slow 4G, first and second
 // visit; mean frame time in the level with a held finger at pixel ratios 1 and 3, uncapped,
 // capped and with the adaptive scale. Times to the menu are the median of RUNS runs (3 unless
-// given); --no-frames leaves out the frame times.
-//   node tests/web/figures.mjs [--runs RUNS] [--no-frames]
+// given), with the CPU slowed down CPU times (1 unless given; a phone is about 4); --no-frames
+// leaves out the frame times.
+//   node tests/web/figures.mjs [--runs RUNS] [--cpu CPU] [--no-frames]
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -26,11 +27,12 @@ function sizes() {
   return rows;
 }
 
-async function timeToMenu(server, preset) {
+async function timeToMenu(server, preset, slowdown) {
   const browser = await launchBrowser();
   try {
     const page = await openPage(browser);
     await page.emulateNetworkConditions(PredefinedNetworkConditions[preset]);
+    await page.emulateCPUThrottling(slowdown);
     await page.goto(server.url);
     await waitForFrames(page, 1, 180000);
     const first = await page.evaluate(() => window.firstFrameMs);
@@ -86,6 +88,12 @@ if (!Number.isInteger(runs) || runs < 1) {
   throw new Error(`--runs takes a whole number of runs, not ${options[runsAt + 1]}`);
 }
 
+const cpuAt = options.indexOf('--cpu');
+const slowdown = cpuAt >= 0 ? Number(options[cpuAt + 1]) : 1;
+if (!(slowdown >= 1)) {
+  throw new Error(`--cpu takes a slowdown of 1 or more, not ${options[cpuAt + 1]}`);
+}
+
 const server = await serve();
 try {
   console.table(sizes());
@@ -93,12 +101,13 @@ try {
   for (const preset of ['Fast 4G', 'Slow 4G']) {
     const measured = [];
     for (let run = 0; run < runs; run += 1) {
-      measured.push(await timeToMenu(server, preset));
+      measured.push(await timeToMenu(server, preset, slowdown));
     }
     const first = measured.map((time) => time.firstVisitMs);
     const second = measured.map((time) => time.secondVisitMs);
     times.push({
       preset,
+      cpuSlowdown: slowdown,
       firstVisitMs: median(first),
       secondVisitMs: median(second),
       firstVisitRuns: first.join(' '),

@@ -29,24 +29,45 @@ export function unavailableReason() {
 }
 
 // scripts/serve-web.sh on 127.0.0.1: on a free port, or on `port` to come back to the same
-// origin (and so the same storage) after a stop; build/web or another folder.
-export function serve(port = 0, folder = webDir) {
-  const server = spawn('bash', [serveScript, String(port), folder],
+// origin (and so the same storage) after a stop; build/web or another folder; with the script's
+// switches (`--log` fills `answers` with one {method, path, status, bytes, encoding} each).
+export function serve(port = 0, folder = webDir, switches = []) {
+  const server = spawn('bash', [serveScript, ...switches, String(port), folder],
     { stdio: ['ignore', 'pipe', 'inherit'] });
+  const answers = [];
+  const keepAnswers = (line) => {
+    const answer = /^(\w+) (\S+) (\d+) (\d+) (\S+)$/.exec(line);
+    if (answer) {
+      answers.push({ method: answer[1], path: answer[2], status: Number(answer[3]),
+        bytes: Number(answer[4]), encoding: answer[5] });
+    }
+  };
   return new Promise((resolve, reject) => {
     let output = '';
     server.on('exit', (code) => reject(new Error(`serve-web.sh exited with ${code}: ${output}`)));
     server.stdout.on('data', function started(chunk) {
       output += chunk;
-      const address = /localhost:(\d+)\//.exec(output);
+      const address = /127\.0\.0\.1:(\d+)\//.exec(output);
       if (address) {
         server.stdout.off('data', started);
-        server.stdout.resume();
+        let partial = '';
+        const feed = (text) => {
+          const lines = (partial + text).split('\n');
+          partial = lines.pop();
+          lines.forEach(keepAnswers);
+        };
+        feed(output);
+        server.stdout.on('data', (more) => {
+          output += more;
+          feed(more);
+        });
         server.removeAllListeners('exit');
         const stopped = new Promise((done) => server.on('exit', done));
         resolve({
           port: Number(address[1]),
           url: `http://127.0.0.1:${address[1]}/`,
+          output: () => output,
+          answers,
           close: () => {
             server.kill();
             return stopped;

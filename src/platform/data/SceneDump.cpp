@@ -83,6 +83,21 @@ nlohmann::json DumpScene(Engine& engine) {
             {"objects", objects}};
 }
 
+nlohmann::json DumpScreen(Engine& engine) {
+    nlohmann::json objects = nlohmann::json::array();
+    UiSystem* ui = engine.System<UiSystem>();
+    if (ui != nullptr) {
+        for (const auto& [object, rect] : ScreenRects(engine)) {
+            objects.push_back({{"path", object->Path()},
+                               {"name", object->Name()},
+                               {"activeInHierarchy", object->ActiveInHierarchy()},
+                               {"screenRect", rect},
+                               {"components", DumpComponents(*object)}});
+        }
+    }
+    return {{"scene", engine.ActiveScene()->Name()}, {"objects", objects}};
+}
+
 bool WriteSceneDump(Engine& engine, const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     // Names made in play may hold bytes that are not UTF-8; they are written replaced.

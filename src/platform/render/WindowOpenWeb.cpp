@@ -15,6 +15,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, DiagnosticS
         sink(DiagnosticLevel::Error, std::string("Cannot start SDL video: ") + SDL_GetError());
         return nullptr;
     }
+    // The page made the canvas's context already with these attributes (web/index.html), and
+    // the browser hands that one back: a change here goes there too.
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -90,6 +90,9 @@ void AddRunSwitches(SwitchTable& table, RunOptions& options) {
                      return seconds.has_value();
                  });
     table.Flag("--offline", "report no network connection", [&] { options.offline = true; });
+    table.Flag("--reduced-motion",
+               "no confetti storm at a stage's end (the player asked for less motion)",
+               [&] { options.reducedMotion = true; });
     table.Flag("--log-debug", "also write debug lines (the editor's clicks) to the log",
                [&] { options.debugLog = true; });
     table.Valued("--ads-ready", "WHICH", "none, interstitial, rewarded or all",

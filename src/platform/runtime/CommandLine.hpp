@@ -21,7 +21,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> dumpScene;
     float fixedDeltaTime = 1.0F / 60.0F;  // headless frame delta
     bool offline = false;
-    bool debugLog = false;                        // debug lines in the log too
+    bool reducedMotion = false;  // the player's system asks for less motion on screen
+    bool debugLog = false;       // debug lines in the log too
     std::optional<std::filesystem::path> record;  // every frame's input, as JSON lines
     std::optional<std::filesystem::path> replay;  // a recording fed back instead of the devices
     std::optional<AdReadiness> adsReady;          // which ads the embedded provider has ready

@@ -34,6 +34,7 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
         prefs_ = std::make_unique<Prefs>(log_);
     }
     device_.SetNetworkReachable(!config.offline);
+    device_.SetReducedMotion(config.reducedMotion);
     if (config.adsReady) {
         ads_.FixReadiness(*config.adsReady);
     }
@@ -68,9 +69,14 @@ void RuntimeCore::SaveForExit() {
 }
 
 bool RuntimeCore::Start(const std::string& scene) {
-    if (!sceneData_->Open()) {
-        return false;
-    }
+    return OpenScenes() && LoadFirstScene(scene);
+}
+
+bool RuntimeCore::OpenScenes() {
+    return sceneData_->Open();
+}
+
+bool RuntimeCore::LoadFirstScene(const std::string& scene) {
     const int requested = scene.empty() ? 0 : ResolveScene(*sceneData_, scene);
     if (requested < 0) {
         log_.Error("no scene \"" + scene + "\" in the build list");

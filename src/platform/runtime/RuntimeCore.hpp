@@ -30,6 +30,7 @@ struct RuntimeConfig {
     std::uint64_t seed = Random::kDefaultSeed;
     float fixedDeltaTime = 1.0F / 60.0F;
     bool offline = false;
+    bool reducedMotion = false;
     // Which ads the embedded provider has ready; none: the scene's provider settings decide.
     std::optional<AdReadiness> adsReady;
     bool echoLogToStderr = true;
@@ -54,6 +55,9 @@ public:
     // so that it replaces the first at the end of the first frame (the way a player gets
     // there). False, with the faults logged, when the data is broken or the scene unknown.
     bool Start(const std::string& scene);
+    // Start() in its two parts: the scene data checked, then the first scene loaded.
+    bool OpenScenes();
+    bool LoadFirstScene(const std::string& scene);
 
     // Puts on disk whatever is not there yet, for a process that ends without tearing down.
     void SaveForExit();

@@ -8,6 +8,15 @@
 
 namespace engine {
 
+bool WindowedRuntime::Start(const std::string& scene) {
+    for (const std::function<bool()>& step : StartSteps(scene)) {
+        if (!step()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
     SdlPacingClock clock;
     FramePacer pacer(

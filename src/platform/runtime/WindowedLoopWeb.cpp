@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.hpp"
 #include "platform/data/SceneDump.hpp"
@@ -17,6 +20,9 @@ struct BrowserLoop {
     std::optional<std::int64_t> frames;
     std::int64_t done = 0;
     std::string dump;
+    // The start's steps still to run, one per animation frame, before the first game frame.
+    std::vector<std::function<bool()>> startSteps;
+    std::size_t started = 0;
 };
 
 BrowserLoop loop;
@@ -28,7 +34,39 @@ EM_JS(void, AnnounceFirstFrame, (), {
     }
 });
 
+// Tells the page that the game could not start (the log says why).
+EM_JS(void, AnnounceFailedStart, (), {
+    if (Module.onAbort) {
+        Module.onAbort("start");
+    }
+});
+
+int PauseWhenHidden(void*, SDL_Event* event);
+
+// One step of the start; after the last one the game's frames begin. True while steps remain.
+bool StartStep() {
+    if (loop.started == loop.startSteps.size()) {
+        return false;
+    }
+    if (!loop.startSteps[loop.started++]()) {
+        loop.startSteps.clear();
+        loop.started = 0;
+        emscripten_cancel_main_loop();
+        AnnounceFailedStart();
+        return true;
+    }
+    if (loop.started == loop.startSteps.size()) {
+        loop.startSteps.clear();
+        loop.started = 0;
+        SDL_AddEventWatch(PauseWhenHidden, nullptr);
+    }
+    return true;
+}
+
 void BrowserFrame(void*) {
+    if (StartStep()) {
+        return;
+    }
     const bool more = !loop.frames || loop.done < *loop.frames;
     if (!more || !loop.runtime->Step()) {
         emscripten_cancel_main_loop();
@@ -63,20 +101,26 @@ int PauseWhenHidden(void*, SDL_Event* event) {
 
 }  // namespace
 
+// The steps wait for Run(), which hands them to the page's animation frames.
+bool WindowedRuntime::Start(const std::string& scene) {
+    loop.startSteps = StartSteps(scene);
+    loop.started = 0;
+    return true;
+}
+
 void WindowedRuntime::Run(std::optional<std::int64_t> frames) {
     loop.runtime = this;
     loop.frames = frames;
     StartClock();
-    SDL_AddEventWatch(PauseWhenHidden, nullptr);
-    // The browser calls one frame per animation frame; this call unwinds instead of returning,
-    // so everything main() holds lives on.
+    // The browser calls one start step, then one frame, per animation frame; this call unwinds
+    // instead of returning, so everything main() holds lives on.
     emscripten_set_main_loop_arg(BrowserFrame, nullptr, 0, 1);
 }
 
 }  // namespace engine
 
-// The page's view of the running game, for its tests and figures: the scene dump and the frame
-// figures as JSON text, valid until the next call.
+// The page's view of the running game, for its tests, figures and screen reader: the scene dump,
+// the screen's UI alone and the frame figures as JSON text, valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* game_scene_dump() {
     if (engine::loop.runtime == nullptr) {
         return "null";
@@ -98,6 +142,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void game_set_preference(int value) {
     if (engine::loop.runtime != nullptr) {
         engine::loop.runtime->core().prefs().SetInt(key, value);
     }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_screen_dump() {
+    if (engine::loop.runtime == nullptr) {
+        return "null";
+    }
+    engine::loop.dump = engine::DumpScreen(engine::loop.runtime->engine()).dump();
+    return engine::loop.dump.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* game_frame_figures() {

@@ -80,40 +80,51 @@ void WindowedRuntime::CloseDisplay() {
     window_.reset();
 }
 
-bool WindowedRuntime::Start(const std::string& scene) {
-    Log& log = core_.log();
-    WindowSettings settings;
-    settings.size = config_.windowSize;
-    settings.vsync = config_.vsync;
-    window_ = Window::Open(settings, LogDiagnostics(log));
-    if (window_ == nullptr) {
-        return false;
-    }
-    atlas_ = TakeAtlas();
-    std::optional<std::filesystem::path> programCache;
-    if (config_.core.dataDir) {
-        programCache = *config_.core.dataDir / GlProgramCache::kFolderName;
-    }
-    backend_ = GlRenderBackend::Create(atlas_.get(), LogDiagnostics(log), programCache);
-    if (backend_ == nullptr) {
-        return false;
-    }
-    if (atlas_) {
-        atlas_->ReleaseBitmap();
-    }
-    vibration_ = std::make_unique<HapticVibration>(core_.device(), log);
-
-    Engine& engine = core_.engine();
-    const std::filesystem::path& assets = core_.AssetsDir();
-    audio_ = &engine.AddSystem(
-        std::make_unique<AudioSystem>(engine, OpenAudio(LogDiagnostics(log)), assets));
-    ui_ = &engine.AddSystem(std::make_unique<UiSystem>(engine));
-    engine.AddSystem(std::make_unique<AdPlaceholders>(engine, core_.ads()));
-    render_ = &engine.AddSystem(std::make_unique<RenderSystem>(
-        engine, *backend_, assets / "icons", [this] { return window_->DrawableSize(); },
-        LogDiagnostics(log)));
-    render_->SetResting(config_.vsync);
-    return core_.Start(scene);
+std::vector<std::function<bool()>> WindowedRuntime::StartSteps(const std::string& scene) {
+    std::vector<std::function<bool()>> steps;
+    steps.emplace_back([this] {
+        WindowSettings settings;
+        settings.size = config_.windowSize;
+        settings.vsync = config_.vsync;
+        window_ = Window::Open(settings, LogDiagnostics(core_.log()));
+        return window_ != nullptr;
+    });
+    steps.emplace_back([this] {
+        atlas_ = TakeAtlas();
+        return true;
+    });
+    steps.emplace_back([this] {
+        std::optional<std::filesystem::path> programCache;
+        if (config_.core.dataDir) {
+            programCache = *config_.core.dataDir / GlProgramCache::kFolderName;
+        }
+        backend_ = GlRenderBackend::Create(atlas_.get(), LogDiagnostics(core_.log()), programCache);
+        if (backend_ == nullptr) {
+            return false;
+        }
+        if (atlas_) {
+            atlas_->ReleaseBitmap();
+        }
+        return true;
+    });
+    steps.emplace_back([this] {
+        Log& log = core_.log();
+        vibration_ = std::make_unique<HapticVibration>(core_.device(), log);
+        Engine& engine = core_.engine();
+        const std::filesystem::path& assets = core_.AssetsDir();
+        audio_ = &engine.AddSystem(
+            std::make_unique<AudioSystem>(engine, OpenAudio(LogDiagnostics(log)), assets));
+        ui_ = &engine.AddSystem(std::make_unique<UiSystem>(engine));
+        engine.AddSystem(std::make_unique<AdPlaceholders>(engine, core_.ads()));
+        render_ = &engine.AddSystem(std::make_unique<RenderSystem>(
+            engine, *backend_, assets / "icons", [this] { return window_->DrawableSize(); },
+            LogDiagnostics(log)));
+        render_->SetResting(config_.vsync);
+        return true;
+    });
+    steps.emplace_back([this] { return core_.OpenScenes(); });
+    steps.emplace_back([this, scene] { return core_.LoadFirstScene(scene); });
+    return steps;
 }
 
 void WindowedRuntime::StartClock() {

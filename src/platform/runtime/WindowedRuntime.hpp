@@ -54,8 +54,11 @@ public:
     WindowedRuntime& operator=(const WindowedRuntime&) = delete;
 
     // Opens the window, GL and audio, then loads the scenes as the headless runtime does.
-    // False, logged, when any of that fails.
+    // False, logged, when any of that fails. On the desktop it is all done on return; in the
+    // browser Run() does it, a step per animation frame, so that the page answers in between.
     bool Start(const std::string& scene = "");
+    // What Start() does, in order, a part a step; a step is false when its part failed.
+    std::vector<std::function<bool()>> StartSteps(const std::string& scene);
     // Runs frames until the window closes, the game fails, a replay ends, or `frames` frames
     // have run. On the desktop it returns then; in the browser it hands the loop to the page's
     // animation frames and never returns, so the caller's objects stay alive.

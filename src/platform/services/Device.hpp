@@ -6,9 +6,9 @@
 
 namespace engine {
 
-// Network reachability and vibration. Reachability is a switch the runtime sets (--offline turns
-// it off); vibration goes to a pluggable output, a log line until the windowed runtime supplies
-// haptics.
+// Network reachability, the player's wish for less motion on screen, and vibration.
+// Reachability and reduced motion are switches the runtime sets (--offline, --reduced-motion);
+// vibration goes to a pluggable output, a log line until the windowed runtime supplies haptics.
 class Device {
 public:
     using VibrationOutput = std::function<void(int milliseconds)>;
@@ -17,6 +17,8 @@ public:
 
     bool IsNetworkReachable() const { return networkReachable_; }
     void SetNetworkReachable(bool reachable) { networkReachable_ = reachable; }
+    bool ReducedMotion() const { return reducedMotion_; }
+    void SetReducedMotion(bool reduced) { reducedMotion_ = reduced; }
 
     // A duration that is not positive is logged as a warning and ignored.
     void Vibrate(int milliseconds);
@@ -28,6 +30,7 @@ private:
     Log& log_;
     VibrationOutput vibrationOutput_;
     bool networkReachable_ = true;
+    bool reducedMotion_ = false;
 };
 
 }  // namespace engine

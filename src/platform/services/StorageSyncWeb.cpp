@@ -23,6 +23,8 @@ EM_JS(void, CopyDataFolderToStorage, (), {
                     copy.running = false;
                     if (error) {
                         console.warn("Pan Dash: saving to the browser's storage failed: " + error);
+                    } else if (Module.savedProgress) {
+                        Module.savedProgress.saved();
                     }
                     if (copy.again) {
                         copy.again = false;

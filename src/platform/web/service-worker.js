@@ -1,13 +1,27 @@
 // Keeps the whole game in one cache per build, so a second start needs no network and an update
 // never mixes the files of two builds. A new build installs in the background while the old one
-// plays and takes over at the next start (the page closed and opened again).
+// plays and takes over at the next start (the page closed and opened again), or at once when the
+// player takes it from the menu's update prompt.
 const CACHE = 'pan-dash-@VERSION@';
 const PRECACHE = @PRECACHE@;
+// Where the first visit's page left the responses it downloaded itself, for this build only.
+const DOWNLOADS = 'pan-dash-downloads-@BUILD@';
 
 self.addEventListener('install', (event) => {
-  // The first visit already holds these files in the HTTP cache, so this costs no second
-  // download.
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PRECACHE)));
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    const downloads = await caches.open(DOWNLOADS);
+    for (const url of PRECACHE) {
+      const downloaded = await downloads.match(url);
+      await (downloaded ? cache.put(url, downloaded) : cache.add(url));
+    }
+  })());
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-over') {
+    self.skipWaiting();
+  }
 });
 
 self.addEventListener('activate', (event) => {

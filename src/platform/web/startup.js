@@ -12,9 +12,81 @@ Module.preRun.push(function () {
       console.warn('Pan Dash: the browser keeps no saved data here (' + error + '); ' +
                    'progress lasts until the page closes');
     }
+    Module.savedProgress.restore();
     removeRunDependency('stored-data');
   });
 });
+
+// The progress (prefs.json) has a second copy in localStorage, so that a store the browser
+// cleared is noticed, said in the log and made whole again. Once there is progress to lose the
+// page asks the browser to keep its storage through storage pressure.
+Module.savedProgress = (function () {
+  var file = '/libsdl/PanDash studio/Pan Dash/prefs.json';
+  var key = 'pan-dash-progress';
+  var asked = false;
+
+  function stored() {
+    try {
+      return localStorage.getItem(key);
+    } catch (error) {
+      return null;
+    }
+  }
+  function read() {
+    return FS.analyzePath(file).exists ? FS.readFile(file, { encoding: 'utf8' }) : null;
+  }
+  function level(text) {
+    try {
+      return JSON.parse(text).Level || 0;
+    } catch (error) {
+      return 0;
+    }
+  }
+
+  function restore() {
+    var copy = stored();
+    if (read() !== null || copy === null) {
+      return;
+    }
+    console.warn('Pan Dash: the saved progress was gone from IndexedDB; ' +
+                 'restored it from its copy in localStorage (level ' + level(copy) + ')');
+    FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+    FS.writeFile(file, copy);
+  }
+
+  function keepPersistent() {
+    if (asked || !navigator.storage || !navigator.storage.persist) {
+      return;
+    }
+    asked = true;
+    navigator.storage.persisted().then(function (persisted) {
+      return persisted || navigator.storage.persist();
+    }).then(function (persisted) {
+      console.log('Pan Dash: storage ' + (persisted ? 'kept through storage pressure'
+                                                     : 'may be cleared by the browser'));
+    });
+  }
+
+  // After every copy of the data folder to IndexedDB.
+  function saved() {
+    var text = read();
+    if (text === null) {
+      return;
+    }
+    if (text !== stored()) {
+      try {
+        localStorage.setItem(key, text);
+      } catch (error) {
+        console.warn('Pan Dash: no second copy of the progress (' + error + ')');
+      }
+    }
+    if (level(text) > 1) {
+      keepPersistent();
+    }
+  }
+
+  return { restore: restore, saved: saved };
+})();
 
 // The game's log goes to stderr, one "[level] text" line each: only its errors are console
 // errors.
