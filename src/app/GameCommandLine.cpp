@@ -4,6 +4,14 @@ engine::SwitchTable GameSwitches(GameCommand& command, AutoplaySwitches& bot) {
     engine::SwitchTable table;
     engine::AddRunSwitches(table, command.options);
     bot.AddTo(table);
+    table.Heading("Sharing a run:");
+    table.Valued("--share", "FILE", "a path",
+                 "print the link of a recording: \"#run=\" and the run, for the web page's "
+                 "address or --replay",
+                 [&command](const std::string& value) {
+                     command.share = value;
+                     return !value.empty();
+                 });
     table.Heading("About:");
     table.Flag(
         "--help", "show this text", [&command] { command.help = true; }, "-h");

@@ -102,7 +102,8 @@ void AddRunSwitches(SwitchTable& table, RunOptions& options) {
     table.Valued("--record", "FILE", kPath, "write every frame's input to FILE as JSON lines",
                  PathInto(options.record));
     table.Valued("--replay", "FILE", kPath,
-                 "play a recording instead of the devices, with its frame deltas; the run stops "
+                 "play a recording (a file, or a link's text: \"#run=...\") instead of the "
+                 "devices, with its frame deltas, from the state it was made in; the run stops "
                  "where the recording ends",
                  PathInto(options.replay));
     table.Valued("--dump-scene", "FILE", kPath, "write every object as JSON when the run stops",

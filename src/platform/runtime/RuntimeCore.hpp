@@ -62,6 +62,9 @@ public:
     InputTape& tape() { return tape_; }
     SimulatedAdsService& ads() { return ads_; }
     const std::filesystem::path& AssetsDir() const { return assetsDir_; }
+    // The state a recording starts from that the engine knows: seed, saved keys, ads and
+    // network; the game adds the rest through the tape's header source.
+    RecordingHeader BaseHeader() const;
 
 private:
     std::filesystem::path assetsDir_;
@@ -74,6 +77,7 @@ private:
     SimulatedAdsService ads_;
     std::unique_ptr<Engine> engine_;
     SceneData* sceneData_ = nullptr;
+    std::uint64_t seed_;
 };
 
 // Backend reports, written to the game's log at their level.

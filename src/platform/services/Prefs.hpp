@@ -35,6 +35,8 @@ public:
     void Flush();
 
     bool HasUnsavedChanges() const { return unsaved_; }
+    // Every key and its value, as a recording's header keeps them.
+    const PrefsValues& Values() const { return values_; }
     const std::optional<std::filesystem::path>& FilePath() const { return path_; }
 
     static constexpr std::string_view kFileName = "prefs.json";
