@@ -125,6 +125,10 @@ int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot,
 
 int RunSoak(const engine::RunOptions& options, const AutoplayRequest& bot) {
     engine::HeadlessRuntime runtime(CoreConfig(options, std::nullopt));
+    std::ofstream recording;
+    if (!SetUpTape(options, runtime.core(), recording, std::nullopt)) {
+        return 2;
+    }
     autoplay::SoakSettings settings;
     settings.stages = *bot.soakStages;
     settings.mode = bot.play.value_or(autoplay::Mode::Swipe);
@@ -132,7 +136,8 @@ int RunSoak(const engine::RunOptions& options, const AutoplayRequest& bot) {
     const autoplay::SoakFigures figures =
         autoplay::RunSoak(runtime, settings, autoplay::SoakSearch(), std::cout);
     std::cout << nlohmann::json(figures).dump() << std::endl;
-    return figures.failure.empty() ? 0 : 1;
+    const int finished = Finish(runtime.core(), options, recording);
+    return figures.failure.empty() ? finished : 1;
 }
 
 int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::time_point launched,
@@ -146,6 +151,7 @@ int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::ti
     }
     config.windowSize = {options.windowWidth, options.windowHeight};
     config.vsync = options.vsync;
+    config.build = GameBuild();
     // On the heap: where the browser drives the loop, Run() returns to the page through main()'s
     // stack, which later calls reuse, while the runtime lives on.
     const auto runtime = std::make_unique<engine::WindowedRuntime>(config);

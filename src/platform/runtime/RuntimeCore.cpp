@@ -10,6 +10,7 @@ namespace engine {
 
 RuntimeCore::RuntimeCore(const RuntimeConfig& config)
     : assetsDir_(config.assetsDir),
+      dataDir_(config.dataDir),
       analytics_(log_),
       device_(log_),
       rawFiles_(config.assetsDir / "raw", log_),

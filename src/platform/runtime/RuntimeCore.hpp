@@ -62,12 +62,14 @@ public:
     InputTape& tape() { return tape_; }
     SimulatedAdsService& ads() { return ads_; }
     const std::filesystem::path& AssetsDir() const { return assetsDir_; }
+    const std::optional<std::filesystem::path>& DataDir() const { return dataDir_; }
     // The state a recording starts from that the engine knows: seed, saved keys, ads and
     // network; the game adds the rest through the tape's header source.
     RecordingHeader BaseHeader() const;
 
 private:
     std::filesystem::path assetsDir_;
+    std::optional<std::filesystem::path> dataDir_;
     Log log_;
     std::unique_ptr<Prefs> prefs_;
     Analytics analytics_;

@@ -15,6 +15,7 @@
 #include "platform/render/Screenshot.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/runtime/FrameLoop.hpp"
+#include "platform/runtime/FramePacer.hpp"
 #include "platform/runtime/HapticVibration.hpp"
 #include "platform/runtime/SdlKeys.hpp"
 #include "platform/runtime/WorkLaunch.hpp"
@@ -113,6 +114,11 @@ bool WindowedRuntime::Start(const std::string& scene) {
         engine, *backend_, assets / "icons", [this] { return window_->DrawableSize(); },
         LogDiagnostics(log)));
     render_->SetResting(config_.vsync);
+    // Measuring (--no-vsync) takes the frame times as they come.
+    if (config_.vsync) {
+        deltaSnap_.emplace(window_->RefreshRate() > 0 ? window_->RefreshRate()
+                                                      : FramePacer::kUnknownRefreshHz);
+    }
     return core_.Start(scene);
 }
 
@@ -154,14 +160,19 @@ bool WindowedRuntime::DrawFrame(std::uint64_t passStart) {
     // The game's first frame has no real delta yet (start-up is not game time); it gets one of
     // the usual length.
     const bool first = engine.time().FrameCount() == 0;
-    const float delta =
-        first ? 1.0F / 60.0F : std::min(static_cast<float>(seconds), config_.maxFrameDelta);
+    const double clamped = std::min(seconds, static_cast<double>(config_.maxFrameDelta));
+    const float delta = first        ? 1.0F / 60.0F
+                        : deltaSnap_ ? deltaSnap_->Next(clamped)
+                                     : static_cast<float>(clamped);
     const std::optional<float> taped = core_.tape().BeginFrame(*input_, delta);
     if (!taped) {
         return false;
     }
     RunFrame(engine, *taped);
     core_.tape().EndFrame(*input_);
+    if (reportGesture_.Update(input_->Frame(), *taped) && !core_.tape().Replaying()) {
+        WriteBugReport(core_, config_.build);
+    }
     if (!render_->DrewLastFrame()) {
         // Nothing on screen changed: the last frame stays up, and no swap waits for the display.
         figures_.AddFrameSkippedAtRest();
@@ -230,6 +241,11 @@ bool WindowedRuntime::PollEvents() {
                 if (IsFullScreenToggle(event)) {
                     if (event.key.repeat == 0) {
                         window_->ToggleFullScreen();
+                    }
+                } else if (event.key.keysym.sym == SDLK_F8) {
+                    // A replay is someone else's session: it has no report of its own to give.
+                    if (event.key.repeat == 0 && !core_.tape().Replaying()) {
+                        WriteBugReport(core_, config_.build);
                     }
                 } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
                     ui_->Backspace();

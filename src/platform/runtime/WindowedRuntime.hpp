@@ -16,6 +16,8 @@
 
 #include "platform/render/GlyphAtlas.hpp"
 #include "platform/render/RenderTypes.hpp"
+#include "platform/runtime/BugReport.hpp"
+#include "platform/runtime/DeltaSnap.hpp"
 #include "platform/runtime/FrameFigures.hpp"
 #include "platform/runtime/RuntimeCore.hpp"
 #include "platform/runtime/SdlPointer.hpp"
@@ -40,6 +42,8 @@ struct WindowedConfig {
     float maxFrameDelta = 0.1F;
     // When main() began, for the start-up figure of --stats.
     std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
+    // The game's version, for the bug reports F8 (or three fingers held) writes.
+    std::string build;
 };
 
 // The game in an SDL window with OpenGL and the sound device: real frame deltas, the pointer
@@ -117,6 +121,8 @@ private:
     RenderSystem* render_ = nullptr;
     Input* input_;
     SdlPointer pointer_;
+    ReportGesture reportGesture_;
+    std::optional<DeltaSnap> deltaSnap_;
     FrameFigures figures_;
     std::future<ShippedAtlas> shippedAtlas_;
     bool paused_ = false;

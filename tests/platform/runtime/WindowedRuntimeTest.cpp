@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,6 +181,28 @@ TEST_F(WindowedRun, GameTimeStandsStillWhileTheAppIsInTheBackground) {
         }
     }
     EXPECT_EQ(lifecycle, (std::vector<std::string>{"paused", "resumed"}));
+}
+
+// F8 writes a bug report into the data folder, with the session so far.
+TEST_F(WindowedRun, F8WritesABugReport) {
+    const TempFolder data;
+    config.core.dataDir = data.Path();
+    config.build = "7.7.7";
+    engine::WindowedRuntime runtime(config);
+    ASSERT_TRUE(runtime.Start());
+    runtime.Run(3);
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = SDLK_F8;
+    SDL_PushEvent(&press);
+    runtime.Run(2);
+    const std::filesystem::path report = data.Path() / "bug-report-1";
+    ASSERT_TRUE(std::filesystem::exists(report / "run.jsonl"));
+    std::ifstream about(report / "about.json");
+    const std::string text((std::istreambuf_iterator<char>(about)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"build\": \"7.7.7\""), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "bug-report-2")) << "one press, one report";
 }
 
 }  // namespace
