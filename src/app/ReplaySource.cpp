@@ -25,9 +25,12 @@ engine::RunOptions ReplayOptions(engine::RunOptions options,
                                  const engine::RecordingHeader& header) {
     options.seed = header.seed;
     options.scene = header.scene;
-    options.windowWidth = header.window.x;
-    options.windowHeight = header.window.y;
-    options.windowGiven = header.windowGiven;
+    // A window asked for is kept: the replay then shows the recorded screen scaled into it.
+    if (!options.windowGiven) {
+        options.windowWidth = header.window.x;
+        options.windowHeight = header.window.y;
+        options.windowGiven = header.windowGiven;
+    }
     options.adsReady = engine::ParseAdReadiness(header.adsReady);
     options.offline = !header.online;
     return options;

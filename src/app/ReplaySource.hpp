@@ -11,8 +11,8 @@
 // The recording a --replay names: a file, or a link's text ("#run=…", or an address holding it).
 std::variant<engine::Recording, std::string> ReadReplaySource(const std::string& source);
 
-// A self-contained recording replays as it was made: its seed, scene, window, ads and network
-// replace the command line's.
+// A self-contained recording replays as it was made: its seed, scene, ads and network replace
+// the command line's, and its window size unless one is asked for.
 engine::RunOptions ReplayOptions(engine::RunOptions options, const engine::RecordingHeader& header);
 
 // The one line a replay of another build prints before it starts, or nothing.

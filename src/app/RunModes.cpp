@@ -15,6 +15,7 @@
 
 #include "app/BotRun.hpp"
 #include "app/CoreConfig.hpp"
+#include "app/ReplayRestart.hpp"
 #include "app/ReplaySource.hpp"
 #include "autoplay/Soak.hpp"
 #include "platform/data/SceneDump.hpp"
@@ -109,8 +110,9 @@ int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot,
         PlayWithBot(runtime, *bot.play);
         return Finish(runtime.core(), options, recording);
     }
-    if (options.windowGiven) {
-        // A dump then shows the layout of that window, without opening one.
+    if (options.windowGiven && !(replay && replay->header)) {
+        // A dump then shows the layout of that window, without opening one; a recording brings
+        // the screen it was played on.
         runtime.engine().System<engine::Input>()->SetScreenSize(
             {options.windowWidth, options.windowHeight});
     }
@@ -152,6 +154,8 @@ int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::ti
     config.windowSize = {options.windowWidth, options.windowHeight};
     config.vsync = options.vsync;
     config.build = GameBuild();
+    config.replayFrom = options.replayFrom;
+    config.rewind = ReplayRestart();
     // On the heap: where the browser drives the loop, Run() returns to the page through main()'s
     // stack, which later calls reuse, while the runtime lives on.
     const auto runtime = std::make_unique<engine::WindowedRuntime>(config);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SdlAudioBackend.hpp"
@@ -103,6 +104,10 @@ bool WindowedRuntime::Start(const std::string& scene) {
         atlas_->ReleaseBitmap();
     }
     vibration_ = std::make_unique<HapticVibration>(core_.device(), log);
+    viewer_.SetLength(core_.tape().ReplayLength());
+    if (config_.replayFrom) {
+        viewer_.JumpTo(std::min(*config_.replayFrom, core_.tape().ReplayLength() - 1));
+    }
 
     Engine& engine = core_.engine();
     const std::filesystem::path& assets = core_.AssetsDir();
@@ -111,8 +116,7 @@ bool WindowedRuntime::Start(const std::string& scene) {
     ui_ = &engine.AddSystem(std::make_unique<UiSystem>(engine));
     engine.AddSystem(std::make_unique<AdPlaceholders>(engine, core_.ads()));
     render_ = &engine.AddSystem(std::make_unique<RenderSystem>(
-        engine, *backend_, assets / "icons", [this] { return window_->DrawableSize(); },
-        LogDiagnostics(log)));
+        engine, *backend_, assets / "icons", [this] { return frameSize_; }, LogDiagnostics(log)));
     render_->SetResting(config_.vsync);
     // Measuring (--no-vsync) takes the frame times as they come.
     if (config_.vsync) {
@@ -164,16 +168,25 @@ bool WindowedRuntime::DrawFrame(std::uint64_t passStart) {
     const float delta = first        ? 1.0F / 60.0F
                         : deltaSnap_ ? deltaSnap_->Next(clamped)
                                      : static_cast<float>(clamped);
-    const std::optional<float> taped = core_.tape().BeginFrame(*input_, delta);
-    if (!taped) {
-        return false;
+    InputTape& tape = core_.tape();
+    PlaceFrame();
+    const int frames = tape.Replaying() ? viewer_.FramesThisPass(tape.FramesRun()) : 1;
+    if (const auto rewind = viewer_.TakeRewind(); rewind && config_.rewind) {
+        config_.rewind(*rewind);
     }
-    RunFrame(engine, *taped);
-    core_.tape().EndFrame(*input_);
-    if (reportGesture_.Update(input_->Frame(), *taped) && !core_.tape().Replaying()) {
-        WriteBugReport(core_, config_.build);
+    for (int frame = 0; frame < frames; ++frame) {
+        render_->SetSkipping(viewer_.Skipping(tape.FramesRun()));
+        const std::optional<float> taped = tape.BeginFrame(*input_, delta);
+        if (!taped) {
+            return false;
+        }
+        RunFrame(engine, *taped);
+        tape.EndFrame(*input_);
+        if (reportGesture_.Update(input_->Frame(), *taped) && !tape.Replaying()) {
+            WriteBugReport(core_, config_.build);
+        }
     }
-    if (!render_->DrewLastFrame()) {
+    if (frames == 0 || !render_->DrewLastFrame()) {
         // Nothing on screen changed: the last frame stays up, and no swap waits for the display.
         figures_.AddFrameSkippedAtRest();
         lastPresented_.reset();
@@ -238,6 +251,9 @@ bool WindowedRuntime::PollEvents() {
                 ui_->TypeText(event.text.text);
                 break;
             case SDL_KEYDOWN:
+                if (core_.tape().Replaying() && ViewerKey(event.key)) {
+                    break;
+                }
                 if (IsFullScreenToggle(event)) {
                     if (event.key.repeat == 0) {
                         window_->ToggleFullScreen();
@@ -274,6 +290,65 @@ bool WindowedRuntime::PollEvents() {
         wantsText ? SDL_StartTextInput() : SDL_StopTextInput();
     }
     return keepRunning;
+}
+
+void WindowedRuntime::PlaceFrame() {
+    const glm::ivec2 drawable = window_->DrawableSize();
+    const Vector2Int layout = input_->ScreenSize();
+    if (!core_.tape().Replaying() || (layout.x == drawable.x && layout.y == drawable.y)) {
+        frameSize_ = drawable;
+        backend_->SetFrameArea({0, 0}, std::nullopt);
+        return;
+    }
+    // The recorded screen, as large as the window holds it, in the middle.
+    const float scale = std::min(static_cast<float>(drawable.x) / static_cast<float>(layout.x),
+                                 static_cast<float>(drawable.y) / static_cast<float>(layout.y));
+    frameSize_ = glm::max(glm::ivec2(glm::round(glm::vec2(layout) * scale)), glm::ivec2(1));
+    backend_->SetFrameArea((drawable - frameSize_) / 2, glm::ivec2(layout));
+}
+
+bool WindowedRuntime::ViewerKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    std::optional<ViewerCommand> command;
+    std::string digits;
+    if (code >= SDLK_0 && code <= SDLK_9) {
+        typedFrame_ += static_cast<char>('0' + (code - SDLK_0));
+        return true;
+    }
+    switch (code) {
+        case SDLK_p:
+        case SDLK_SPACE:
+            command = ViewerCommand::PauseOrPlay;
+            break;
+        case SDLK_PERIOD:
+            command = ViewerCommand::StepOne;
+            break;
+        case SDLK_LEFTBRACKET:
+        case SDLK_MINUS:
+            command = ViewerCommand::Slower;
+            break;
+        case SDLK_RIGHTBRACKET:
+        case SDLK_EQUALS:
+            command = ViewerCommand::Faster;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            command = ViewerCommand::Jump;
+            digits = std::exchange(typedFrame_, "");
+            break;
+        case SDLK_HOME:
+            command = ViewerCommand::Jump;
+            digits = "0";
+            break;
+        default:
+            return false;
+    }
+    if (key.repeat == 0 || *command == ViewerCommand::StepOne) {
+        if (const auto line = viewer_.Command(*command, core_.tape().FramesRun(), digits)) {
+            core_.log().Info(*line);
+        }
+    }
+    return true;
 }
 
 void WindowedRuntime::Pause() {

@@ -19,8 +19,11 @@
 #include "platform/runtime/BugReport.hpp"
 #include "platform/runtime/DeltaSnap.hpp"
 #include "platform/runtime/FrameFigures.hpp"
+#include "platform/runtime/ReplayViewer.hpp"
 #include "platform/runtime/RuntimeCore.hpp"
 #include "platform/runtime/SdlPointer.hpp"
+
+struct SDL_KeyboardEvent;
 
 namespace engine {
 
@@ -44,6 +47,10 @@ struct WindowedConfig {
     std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
     // The game's version, for the bug reports F8 (or three fingers held) writes.
     std::string build;
+    // A replay starts paused at this frame, played up to it without drawing.
+    std::optional<std::int64_t> replayFrom;
+    // Starts the replay over, paused at a frame (a jump back); none: jumps go only ahead.
+    std::function<void(std::int64_t)> rewind;
 };
 
 // The game in an SDL window with OpenGL and the sound device: real frame deltas, the pointer
@@ -95,6 +102,12 @@ public:
 private:
     // False when the run should stop.
     bool PollEvents();
+    // A replay's keys: P or Space pauses, "." steps a frame, "[" and "]" (or "-" and "=") change
+    // the speed, digits and Enter jump to a frame, Home to the start. False for another key.
+    bool ViewerKey(const SDL_KeyboardEvent& key);
+    // The frame's area in the window: all of it, or in a replay the screen it was recorded on,
+    // scaled to fit and laid out as it was.
+    void PlaceFrame();
     void StartClock();
     // The run's wall and CPU time, into the figures.
     void FinishClock();
@@ -122,6 +135,9 @@ private:
     Input* input_;
     SdlPointer pointer_;
     ReportGesture reportGesture_;
+    ReplayViewer viewer_;
+    std::string typedFrame_;  // digits typed in a replay, for a jump
+    glm::ivec2 frameSize_{1};
     std::optional<DeltaSnap> deltaSnap_;
     FrameFigures figures_;
     std::future<ShippedAtlas> shippedAtlas_;
