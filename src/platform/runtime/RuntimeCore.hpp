@@ -60,6 +60,7 @@ public:
     Device& device() { return device_; }
     RawFiles& rawFiles() { return rawFiles_; }
     InputTape& tape() { return tape_; }
+    const InputTape& tape() const { return tape_; }
     SimulatedAdsService& ads() { return ads_; }
     const std::filesystem::path& AssetsDir() const { return assetsDir_; }
     const std::optional<std::filesystem::path>& DataDir() const { return dataDir_; }

@@ -344,11 +344,18 @@ bool WindowedRuntime::ViewerKey(const SDL_KeyboardEvent& key) {
             return false;
     }
     if (key.repeat == 0 || *command == ViewerCommand::StepOne) {
-        if (const auto line = viewer_.Command(*command, core_.tape().FramesRun(), digits)) {
-            core_.log().Info(*line);
-        }
+        CommandViewer(*command, digits);
     }
     return true;
+}
+
+void WindowedRuntime::CommandViewer(ViewerCommand command, const std::string& digits) {
+    if (!core_.tape().Replaying()) {
+        return;
+    }
+    if (const auto line = viewer_.Command(command, core_.tape().FramesRun(), digits)) {
+        core_.log().Info(*line);
+    }
 }
 
 void WindowedRuntime::Pause() {

@@ -84,6 +84,12 @@ public:
     // ReadFrame written as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file);
 
+    // A viewer command for a replay (the page's buttons, or a key), `digits` the frame of a
+    // jump; logged. Nothing outside a replay.
+    void CommandViewer(ViewerCommand command, const std::string& digits = "");
+    // Frames the game has run.
+    std::int64_t FramesRun() const { return core_.tape().FramesRun(); }
+
     // Lets go of GL and the window: the one part of a teardown that writes to disk, as the
     // driver saves the shaders it compiled for the next launch. No frame is drawn afterwards.
     void CloseDisplay();
