@@ -22,11 +22,13 @@ constexpr double kMaxDelta = 1.0;
 constexpr int kPhaseCount = 5;
 
 // The double that prints as the shortest decimal reading back as `value` ("0.016666668", not
-// the float's full expansion as a double).
+// the float's full expansion as a double), or the float's own value where going through the
+// double would round it elsewhere.
 double ShortestDecimal(float value) {
     std::array<char, 32> text{};
     const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::strtod(std::string(text.data(), written.ptr).c_str(), nullptr);
+    const double shortest = std::strtod(std::string(text.data(), written.ptr).c_str(), nullptr);
+    return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
 }
 
 // Whole pixels, as the devices mostly give them, are written without a fraction.
