@@ -122,6 +122,27 @@ INSTANTIATE_TEST_SUITE_P(Stages, BotRecording,
                                     std::to_string(info.param.stage);
                          });
 
+// Another build's recording says so in one line before it starts, and plays on to the same end.
+TEST(SelfContainedReplay, OfAnotherBuildSaysSoInOneLineAndPlaysOn) {
+    const Folder folder;
+    const Outcome played = folder.Game(
+        "--headless --scene level --seed 3 --frames 90 --data-dir A --record "
+        "run.jsonl --dump-scene played.json");
+    ASSERT_EQ(played.status, 0) << played.err;
+    std::string text = ReadAll(folder / "run.jsonl");
+    const std::size_t build = text.find("\"build\":\"") + 9;
+    text.replace(build, text.find('"', build) - build, "0.0.1");
+    WriteAll(folder / "old.jsonl", text);
+    const Outcome replay =
+        folder.Game("--headless --data-dir B --replay old.jsonl --dump-scene replayed.json");
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_TRUE(
+        replay.err.starts_with("old.jsonl: recorded by build \"0.0.1\" on \"linux\", "
+                               "this is build \""))
+        << replay.err;
+    EXPECT_TRUE(ReadAll(folder / "played.json") == ReadAll(folder / "replayed.json"));
+}
+
 // A link holds the same run: printed by --share, it replays to the same dump as the file.
 TEST(RunLink, ReplaysToTheDumpOfItsRecording) {
     const Folder folder;
