@@ -53,7 +53,10 @@ std::string GameHelp(const std::string& program) {
            "  In swipe mode swipe sideways: a finger, a drag with the mouse, Left or\n"
            "  Right, A or D. In hold mode hold a finger, the mouse button or Space to\n"
            "  run. Escape steps back: it closes a panel, leaves a level for the menu\n"
-           "  and on the menu ends the game. F11 or Alt+Enter switches full screen.\n";
+           "  and on the menu ends the game. F11 or Alt+Enter switches full screen.\n"
+           "  F8 (on a phone three fingers held for two seconds) writes a bug report\n"
+           "  into the data folder. In a replay: P pauses, . steps a frame, [ and ]\n"
+           "  change the speed, a frame number and Enter jump there, Home restarts.\n";
 }
 
 std::string GameVersion(const std::string& program) {
