@@ -138,8 +138,8 @@ std::optional<std::string> CheckRunOptions(const RunOptions& options) {
         // A headless run draws nothing, so the picture asked for could never be written.
         return "--screenshot needs a window; it cannot go with --headless";
     }
-    if (options.replayFrom && !options.replay) {
-        return "--replay-from needs --replay";
+    if (options.replayFrom && (!options.replay || options.headless)) {
+        return "--replay-from needs --replay in a window";
     }
     return std::nullopt;
 }
