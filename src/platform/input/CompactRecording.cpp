@@ -1,8 +1,8 @@
 #include "platform/input/CompactRecording.hpp"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -25,9 +25,15 @@ constexpr int kPhaseCount = 5;
 // the float's full expansion as a double), or the float's own value where going through the
 // double would round it elsewhere.
 double ShortestDecimal(float value) {
+    // The fewest significant digits that read back as the float (every float needs at most 9).
     std::array<char, 32> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
-    const double shortest = std::strtod(std::string(text.data(), written.ptr).c_str(), nullptr);
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(text.data(), text.size(), "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text.data(), nullptr) == value) {
+            break;
+        }
+    }
+    const double shortest = std::strtod(text.data(), nullptr);
     return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 
@@ -13,8 +14,8 @@ constexpr std::int64_t kJumpFramesPerPass = 600;
 
 std::string SpeedText(double speed) {
     std::array<char, 16> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), speed);
-    return std::string(text.data(), written.ptr) + "x";
+    std::snprintf(text.data(), text.size(), "%g", speed);
+    return std::string(text.data()) + "x";
 }
 
 }  // namespace
