@@ -117,7 +117,9 @@
   Module.preRun = [].concat(Module.preRun || []);
   Module.preRun.push(function () {
     addRunDependency('replay');
-    (link !== null ? recordingOfLink(link) : fetched(url)).then(function (text) {
+    Promise.resolve().then(function () {
+      return link !== null ? recordingOfLink(link) : fetched(url);
+    }).then(function (text) {
       FS.writeFile('/run.jsonl', text);
     }).catch(function (error) {
       // Nothing is written: the game says in its one line that there is no run, and plays none.
