@@ -60,7 +60,8 @@
   var banner = document.createElement('div');
   banner.id = 'replay-banner';
   banner.setAttribute('style', 'position:fixed;top:0;left:0;right:0;z-index:10;display:flex;' +
-    'gap:6px;align-items:center;justify-content:center;padding:6px;font:14px sans-serif;' +
+    'flex-wrap:wrap;gap:4px;align-items:center;justify-content:center;padding:4px;' +
+    'font:13px sans-serif;' +
     'background:rgba(30,40,60,0.85);color:#fff');
   function button(label, title, action) {
     var element = document.createElement('button');
@@ -79,15 +80,15 @@
       Module._game_replay_viewer(command, frame || 0);
     }
   }
-  button('\u23ef', 'pause or play', function () { viewer(0); });
-  button('+1', 'one frame on (paused)', function () { viewer(1); });
-  button('\u2212', 'slower (down to 0.25x)', function () { viewer(2); });
-  button('+', 'faster (up to 4x)', function () { viewer(3); });
+  button('Pause', 'pause or play', function () { viewer(0); });
+  button('Step', 'one frame on (paused)', function () { viewer(1); });
+  button('Slower', 'slower (down to 0.25x)', function () { viewer(2); });
+  button('Faster', 'faster (up to 4x)', function () { viewer(3); });
   var frameBox = document.createElement('input');
   frameBox.type = 'number';
   frameBox.min = '0';
   frameBox.placeholder = 'frame';
-  frameBox.style.width = '6em';
+  frameBox.style.width = '5em';
   banner.appendChild(frameBox);
   button('Go', 'jump to the frame', function () {
     var frame = Math.floor(Number(frameBox.value));
