@@ -96,9 +96,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void game_replay_viewer(int command, double fram
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE double game_frames_run() {
-    return engine::loop.runtime == nullptr
-               ? 0.0
-               : static_cast<double>(engine::loop.runtime->FramesRun());
+    return engine::loop.runtime == nullptr ? 0.0
+                                           : static_cast<double>(engine::loop.runtime->FramesRun());
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* game_frame_figures() {
