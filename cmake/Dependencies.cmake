@@ -21,6 +21,8 @@ find_package(SDL2 REQUIRED)
 find_package(SDL2_image REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(cereal REQUIRED)
+# Recording links are gzipped (the web page unpacks them with the browser's own DecompressionStream).
+find_package(ZLIB REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)

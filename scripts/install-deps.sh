@@ -12,7 +12,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
     libsdl2-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
-    nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev
+    nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev zlib1g-dev
     fonts-comfortaa fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libdw-dev
     xvfb xauth libgl1-mesa-dri libegl-mesa0

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,6 +15,7 @@ struct GameCommand {
     AutoplayRequest bot;
     bool help = false;
     bool version = false;
+    std::optional<std::filesystem::path> share;  // print this recording's link
 };
 
 // The game's whole table of switches; parsing it fills `command` and, through `bot`, the bot's

@@ -15,6 +15,8 @@
 
 #include "app/BotRun.hpp"
 #include "app/CoreConfig.hpp"
+#include "app/ReplayRestart.hpp"
+#include "app/ReplaySource.hpp"
 #include "autoplay/Soak.hpp"
 #include "platform/data/SceneDump.hpp"
 #include "platform/input/Input.hpp"
@@ -24,19 +26,18 @@
 
 namespace {
 
-// --record and --replay, set up before the first scene loads. A replay is read and checked
-// whole first: a broken one is refused with one line and no frame runs. False, with the
-// fault on stderr, when a file cannot be used.
+// --record and --replay, set up before the first scene loads (the replay was read and checked
+// whole before: a broken one is refused with one line and no frame runs). False, with the
+// fault on stderr, when the recording cannot be written.
 bool SetUpTape(const engine::RunOptions& options, engine::RuntimeCore& core,
-               std::ofstream& recording) {
+               std::ofstream& recording, const std::optional<engine::Recording>& replay) {
     engine::Input& input = *core.engine().System<engine::Input>();
-    if (options.replay) {
-        auto read = engine::LoadRecording(*options.replay);
-        if (const auto* refusal = std::get_if<std::string>(&read)) {
-            std::cerr << *refusal << "\n";
-            return false;
+    TellRecordingHeader(core, options);
+    if (replay) {
+        if (replay->header) {
+            PreloadRecordedPrefs(core, *replay->header);
         }
-        core.tape().Replay(std::move(std::get<std::vector<engine::RecordedFrame>>(read)), input);
+        core.tape().Replay(replay->frames, input);
     }
     if (options.record) {
         recording.open(*options.record, std::ios::binary | std::ios::trunc);
@@ -49,11 +50,20 @@ bool SetUpTape(const engine::RunOptions& options, engine::RuntimeCore& core,
     return true;
 }
 
-int Finish(engine::Engine& engine, const engine::RunOptions& options, std::ofstream& recording) {
+// Once the first scene started: a recorded session goes on from the stage it was on.
+void RestoreSession(const std::optional<engine::Recording>& replay) {
+    if (replay && replay->header) {
+        RestoreRecordedSession(*replay->header);
+    }
+}
+
+int Finish(engine::RuntimeCore& core, const engine::RunOptions& options, std::ofstream& recording) {
+    engine::Engine& engine = core.engine();
     if (options.dumpScene && !engine::WriteSceneDump(engine, *options.dumpScene)) {
         return 2;
     }
     if (options.record) {
+        core.tape().EndRecording();
         recording.flush();
         if (!recording) {
             std::cerr << options.record->string() << ": the recording could not be written\n";
@@ -77,11 +87,16 @@ int Finish(engine::Engine& engine, const engine::RunOptions& options, std::ofstr
 
 }  // namespace
 
-int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot) {
-    engine::RuntimeConfig config = CoreConfig(options);
+int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot,
+                const std::optional<engine::Recording>& replay) {
+    engine::RuntimeConfig config = ReplayConfig(CoreConfig(options, std::nullopt), replay);
     engine::HeadlessRuntime runtime(bot.play ? BotConfig(config) : config);
     std::ofstream recording;
-    if (!SetUpTape(options, runtime.core(), recording)) {
+    engine::RunOptions recorded = options;
+    if (bot.play && recorded.scene.empty()) {
+        recorded.scene = "level";
+    }
+    if (!SetUpTape(recorded, runtime.core(), recording, replay)) {
         return 2;
     }
     if (bot.play) {
@@ -93,23 +108,29 @@ int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot) {
             return 2;
         }
         PlayWithBot(runtime, *bot.play);
-        return Finish(runtime.engine(), options, recording);
+        return Finish(runtime.core(), options, recording);
     }
-    if (options.windowGiven) {
-        // A dump then shows the layout of that window, without opening one.
+    if (options.windowGiven && !(replay && replay->header)) {
+        // A dump then shows the layout of that window, without opening one; a recording brings
+        // the screen it was played on.
         runtime.engine().System<engine::Input>()->SetScreenSize(
             {options.windowWidth, options.windowHeight});
     }
     if (!runtime.Start(options.scene)) {
         return 2;
     }
+    RestoreSession(replay);
     // Without --frames the run goes on until the game fails or a replay ends.
     runtime.Run(options.frames.value_or(std::numeric_limits<std::int64_t>::max()));
-    return Finish(runtime.engine(), options, recording);
+    return Finish(runtime.core(), options, recording);
 }
 
 int RunSoak(const engine::RunOptions& options, const AutoplayRequest& bot) {
-    engine::HeadlessRuntime runtime(CoreConfig(options));
+    engine::HeadlessRuntime runtime(CoreConfig(options, std::nullopt));
+    std::ofstream recording;
+    if (!SetUpTape(options, runtime.core(), recording, std::nullopt)) {
+        return 2;
+    }
     autoplay::SoakSettings settings;
     settings.stages = *bot.soakStages;
     settings.mode = bot.play.value_or(autoplay::Mode::Swipe);
@@ -117,37 +138,35 @@ int RunSoak(const engine::RunOptions& options, const AutoplayRequest& bot) {
     const autoplay::SoakFigures figures =
         autoplay::RunSoak(runtime, settings, autoplay::SoakSearch(), std::cout);
     std::cout << nlohmann::json(figures).dump() << std::endl;
-    // The dump shows the scene the soak stopped in, as after any other headless run.
-    if (options.dumpScene && !engine::WriteSceneDump(runtime.engine(), *options.dumpScene)) {
-        return 2;
-    }
-    return figures.failure.empty() ? 0 : 1;
+    const int finished = Finish(runtime.core(), options, recording);
+    return figures.failure.empty() ? finished : 1;
 }
 
 int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::time_point launched,
-                const AutoplayRequest& bot, const std::optional<std::filesystem::path>& readOnce) {
+                const AutoplayRequest& bot, const std::optional<engine::Recording>& replay) {
     engine::WindowedConfig config;
     config.launched = launched;
-    config.core = CoreConfig(options, engine::WindowedRuntime::PlatformPrefPath());
+    config.core =
+        ReplayConfig(CoreConfig(options, engine::WindowedRuntime::PlatformPrefPath()), replay);
     if (bot.play) {
         config.core = BotConfig(config.core);
     }
     config.windowSize = {options.windowWidth, options.windowHeight};
     config.vsync = options.vsync;
+    config.build = GameBuild();
+    config.replayFrom = options.replayFrom;
+    config.rewind = ReplayRestart();
     // On the heap: where the browser drives the loop, Run() returns to the page through main()'s
     // stack, which later calls reuse, while the runtime lives on.
     const auto runtime = std::make_unique<engine::WindowedRuntime>(config);
     std::ofstream recording;
-    const bool taped = SetUpTape(options, runtime->core(), recording);
-    if (readOnce) {
-        std::filesystem::remove(*readOnce);
-    }
-    if (!taped) {
+    if (!SetUpTape(options, runtime->core(), recording, replay)) {
         return 2;
     }
     if (bot.play ? !StartBotRun(*runtime, options, bot) : !runtime->Start(options.scene)) {
         return 2;
     }
+    RestoreSession(replay);
     runtime->Run(options.frames);
     if (runtime->Failed()) {
         return 2;
@@ -158,13 +177,21 @@ int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::ti
     if (options.stats) {
         std::cout << runtime->Figures().Summary() << "\n";
     }
-    QuitNow(*runtime, Finish(runtime->engine(), options, recording));
+    QuitNow(*runtime, Finish(runtime->core(), options, recording));
 }
 
-std::optional<std::filesystem::path> PlanBotRun(const engine::RunOptions& options,
-                                                const AutoplayRequest& bot) {
-    const std::filesystem::path plan = std::filesystem::temp_directory_path() /
-                                       ("pan-dash-bot-" + std::to_string(getpid()) + ".jsonl");
+std::optional<engine::Recording> PlanBotRun(const engine::RunOptions& options,
+                                            const AutoplayRequest& bot) {
+    // A name of its own, made with the file, so another user of the temporary folder cannot
+    // put a link there first for the run to be written through.
+    std::string name = (std::filesystem::temp_directory_path() / "pan-dash-bot-XXXXXX").string();
+    const int made = mkstemp(name.data());
+    if (made < 0) {
+        std::cerr << "cannot make the bot's plan file in " << name << "\n";
+        return std::nullopt;
+    }
+    close(made);
+    const std::filesystem::path plan = name;
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
@@ -172,7 +199,7 @@ std::optional<std::filesystem::path> PlanBotRun(const engine::RunOptions& option
         headless.headless = true;
         headless.record = plan;
         headless.dumpScene.reset();
-        _exit(RunHeadless(headless, bot));
+        _exit(RunHeadless(headless, bot, std::nullopt));
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
@@ -181,7 +208,14 @@ std::optional<std::filesystem::path> PlanBotRun(const engine::RunOptions& option
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 2) {
             std::cerr << "the bot could not play the stage\n";
         }
+        std::filesystem::remove(plan);
         return std::nullopt;
     }
-    return plan;
+    auto read = engine::LoadRun(plan);
+    std::filesystem::remove(plan);
+    if (const auto* refusal = std::get_if<std::string>(&read)) {
+        std::cerr << *refusal << "\n";
+        return std::nullopt;
+    }
+    return std::get<engine::Recording>(std::move(read));
 }

@@ -8,7 +8,9 @@
 #include "app/ComponentRegistration.hpp"
 #include "app/CoreConfig.hpp"
 #include "app/GameCommandLine.hpp"
+#include "app/ReplaySource.hpp"
 #include "app/RunModes.hpp"
+#include "app/ShareCommand.hpp"
 #include "autoplay/Sweep.hpp"
 #include "platform/runtime/AssetsLocation.hpp"
 
@@ -31,6 +33,25 @@ int main(int argc, char** argv) {
     if (command.version) {
         std::cout << GameVersion(program);
         return 0;
+    }
+    if (command.share) {
+        return PrintRunLink(*command.share);
+    }
+    std::optional<engine::Recording> replay;
+    if (command.options.replay) {
+        auto read = ReadReplaySource(command.options.replay->string());
+        if (const auto* refusal = std::get_if<std::string>(&read)) {
+            std::cerr << *refusal << "\n";
+            return 2;
+        }
+        replay = std::get<engine::Recording>(std::move(read));
+        if (replay->header) {
+            if (const auto line =
+                    OtherBuildLine(command.options.replay->string(), *replay->header)) {
+                std::cerr << *line << "\n";
+            }
+            command.options = ReplayOptions(command.options, *replay->header);
+        }
     }
     const engine::RunOptions& options = command.options;
     const AutoplayRequest& bot = command.bot;
@@ -61,16 +82,16 @@ int main(int argc, char** argv) {
         return RunSoak(options, bot);
     }
     if (options.headless) {
-        return RunHeadless(options, bot);
+        return RunHeadless(options, bot, replay);
     }
     if (bot.play) {
-        const std::optional<std::filesystem::path> plan = PlanBotRun(options, bot);
+        // The window replays the bot's run as any recording: from the state it was made in.
+        std::optional<engine::Recording> plan = PlanBotRun(options, bot);
         if (!plan) {
             return 2;
         }
-        engine::RunOptions replay = options;
-        replay.replay = *plan;
-        return RunWindowed(replay, launched, bot, plan);
+        return RunWindowed(ReplayOptions(options, *plan->header), launched, AutoplayRequest{},
+                           plan);
     }
-    return RunWindowed(options, launched, bot);
+    return RunWindowed(options, launched, bot, replay);
 }

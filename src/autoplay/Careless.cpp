@@ -151,13 +151,15 @@ CarelessRun PlayCareless(const CarelessSetup& setup, const std::filesystem::path
     runtime.core().tape().RecordTo(recording);
     CarelessHand hand(setup.seed ^ kHandStream);
     std::int64_t played = 0;
-    return Watch(runtime, setup.scene, [&] {
+    const CarelessRun run = Watch(runtime, setup.scene, [&] {
         if (played++ >= frames) {
             return false;
         }
         hand.Move(runtime.engine());
         return true;
     });
+    runtime.core().tape().EndRecording();
+    return run;
 }
 
 CarelessRun ReplayCareless(const CarelessSetup& setup, const std::filesystem::path& assets,

@@ -111,6 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "nowhere: not an assets folder: No such file or directory"},
         BadCommandLine{"--headless --assets err.txt",
                        "err.txt: not an assets folder: Not a directory"},
+        BadCommandLine{"--headless --replay-from 5 --replay run.jsonl",
+                       "game: --replay-from needs --replay in a window; try game --help"},
+        BadCommandLine{"--replay-from 5",
+                       "game: --replay-from needs --replay in a window; try game --help"},
         BadCommandLine{"--scene ''",
                        "game: bad value for --scene: \"\", expected a scene name or build index; "
                        "try game --help"}));

@@ -227,6 +227,7 @@ TEST(Bot, PlaysTheSameRunEveryTimeAndItsRecordingReplaysIt) {
             ASSERT_TRUE(run.Start());
             autoplay::Bot bot(run.runtime(), mode, QuickSearch());
             EXPECT_EQ(bot.PlayStage().outcome, Outcome::Won);
+            run.runtime().core().tape().EndRecording();
             dump = run.Dump();
         }
         EXPECT_EQ(dumps[0], dumps[1]) << autoplay::ModeName(mode);

@@ -208,6 +208,7 @@ TEST_P(CameraRule, TheRunnerAndTheRoadAheadStayInTheClearPartOfTheWindow) {
         settings.parallelTrials = 2;
         autoplay::Bot bot(run.runtime(), c.job.mode, settings);
         ASSERT_EQ(autoplay::OutcomeName(bot.PlayStage().outcome), "won");
+        run.runtime().core().tape().EndRecording();
     }
 
     StageRun replay(c);

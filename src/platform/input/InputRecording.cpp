@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/input/CompactRecording.hpp"
+#include "platform/input/RecordingJson.hpp"
 #include "platform/services/ShortText.hpp"
 
 namespace engine {
@@ -19,6 +21,7 @@ namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
+using namespace recording_json;
 
 constexpr std::array<std::string_view, kPointerButtonCount> kButtonNames{"primary", "secondary"};
 constexpr std::array<std::string_view, kKeyCount> kKeyNames{"left", "right", "a",
@@ -27,29 +30,6 @@ constexpr std::array<std::string_view, 5> kPhaseNames{"began", "moved", "station
                                                       "canceled"};
 // The longest frame a runtime steps with (the command line's --fixed-dt allows no more).
 constexpr double kMaxDelta = 1.0;
-
-// A fault in one line's content; the reader adds the line number.
-struct Fault {
-    std::string what;
-};
-
-// A value as an error line shows it: lists and objects only by kind, so a deeply nested one
-// costs nothing to describe.
-std::string Shown(const json& value) {
-    if (value.is_object()) {
-        return "an object";
-    }
-    if (value.is_array()) {
-        return "a list of " + std::to_string(value.size());
-    }
-    constexpr std::size_t kLongest = 40;
-    // A string is cut before it is quoted: dumping a 100 MB one first would cost 100 MB more.
-    if (value.is_string()) {
-        return QuotedExcerpt(value.get_ref<const std::string&>(), kLongest);
-    }
-    const std::string text = value.dump();
-    return text.size() > kLongest ? text.substr(0, kLongest) + "..." : text;
-}
 
 template <std::size_t N>
 ordered_json PressLists(const std::array<PressState, N>& states,
@@ -73,86 +53,6 @@ ordered_json PressLists(const std::array<PressState, N>& states,
 
 ordered_json Pair(Vector2 v) {
     return ordered_json::array({v.x, v.y});
-}
-
-const json& Member(const json& object, const char* name, const std::string& where) {
-    const auto found = object.find(name);
-    if (found == object.end()) {
-        throw Fault{where + "no \"" + name + "\""};
-    }
-    return *found;
-}
-
-void OnlyMembers(const json& object, std::initializer_list<std::string_view> names,
-                 const std::string& where) {
-    for (const auto& [key, value] : object.items()) {
-        if (std::find(names.begin(), names.end(), key) == names.end()) {
-            throw Fault{where + "unknown field " + QuotedExcerpt(key, 40)};
-        }
-    }
-}
-
-const json& Object(const json& value, const std::string& what) {
-    if (!value.is_object()) {
-        throw Fault{what + ": expected an object, got " + Shown(value)};
-    }
-    return value;
-}
-
-const json& Array(const json& value, const std::string& what, std::optional<std::size_t> size) {
-    if (!value.is_array() || (size && value.size() != *size)) {
-        throw Fault{what + ": expected " +
-                    (size ? "a list of " + std::to_string(*size) : std::string("a list")) +
-                    ", got " + Shown(value)};
-    }
-    return value;
-}
-
-std::int64_t Integer(const json& value, const std::string& what, std::int64_t min,
-                     std::int64_t max) {
-    const bool tooBig = value.is_number_unsigned() &&
-                        value.get<std::uint64_t>() >
-                            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (!value.is_number_integer() || tooBig || value.get<std::int64_t>() < min ||
-        value.get<std::int64_t>() > max) {
-        throw Fault{what + ": expected a whole number from " + std::to_string(min) + " to " +
-                    std::to_string(max) + ", got " + Shown(value)};
-    }
-    return value.get<std::int64_t>();
-}
-
-float Float(const json& value, const std::string& what, double min, double max) {
-    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < min ||
-        value.get<double>() > max) {
-        throw Fault{what + ": expected a number from " + json(min).dump() + " to " +
-                    json(max).dump() + ", got " + Shown(value)};
-    }
-    return static_cast<float>(value.get<double>());
-}
-
-Vector2 Position(const json& value, const std::string& what) {
-    const json& pair = Array(value, what, 2);
-    constexpr auto kLimit = static_cast<double>(std::numeric_limits<float>::max());
-    return {Float(pair[0], what + "[0]", -kLimit, kLimit),
-            Float(pair[1], what + "[1]", -kLimit, kLimit)};
-}
-
-template <std::size_t N>
-std::size_t NameIndex(const json& value, const std::array<std::string_view, N>& names,
-                      const std::string& what) {
-    if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
-        for (std::size_t i = 0; i < N; ++i) {
-            if (names[i] == text) {
-                return i;
-            }
-        }
-    }
-    std::string known;
-    for (const std::string_view name : names) {
-        known += (known.empty() ? "" : ", ") + std::string(name);
-    }
-    throw Fault{what + ": " + Shown(value) + " is none of " + known};
 }
 
 template <std::size_t N>
@@ -214,14 +114,6 @@ RecordedFrame ReadFrame(const json& line, std::int64_t expectedFrame) {
     return frame;
 }
 
-// nlohmann's messages start with their own tag ("[json.exception.parse_error.101] ").
-std::string WithoutTag(const std::string& message) {
-    const std::size_t end = message.find("] ");
-    return message.starts_with("[json.exception.") && end != std::string::npos
-               ? message.substr(end + 2)
-               : message;
-}
-
 }  // namespace
 
 std::string RecordedFrameLine(const RecordedFrame& frame) {
@@ -243,46 +135,134 @@ std::string RecordedFrameLine(const RecordedFrame& frame) {
     return line.dump();
 }
 
-std::variant<std::vector<RecordedFrame>, RecordingFault> ReadRecording(std::string_view text) {
-    if (text.empty()) {
-        return RecordingFault{1, "no frames"};
-    }
-    std::vector<RecordedFrame> frames;
+namespace {
+
+// The whole lines of a recording, each without its line break, and whether a last line with
+// none follows them.
+struct Lines {
+    std::vector<std::string_view> whole;
+    bool cut = false;
+};
+
+Lines SplitLines(std::string_view text) {
+    Lines lines;
     std::size_t start = 0;
-    std::size_t lineNumber = 1;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
         if (end == std::string::npos) {
-            return RecordingFault{lineNumber, "cut short: the last line has no line break"};
+            lines.cut = true;
+            break;
         }
-        const std::string_view line(text.data() + start, end - start);
+        lines.whole.emplace_back(text.data() + start, end - start);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The frames of the whole lines, then a fault for the cut one: a file is read in order, so a
+// fault on an earlier line is the one named.
+std::variant<Recording, RecordingFault> ReadLines(const Lines& lines);
+
+std::variant<std::vector<RecordedFrame>, RecordingFault> ReadFrameLines(
+    const std::vector<std::string_view>& lines) {
+    std::vector<RecordedFrame> frames;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         try {
             frames.push_back(
-                ReadFrame(json::parse(line), static_cast<std::int64_t>(frames.size())));
+                ReadFrame(json::parse(lines[i]), static_cast<std::int64_t>(frames.size())));
         } catch (const json::exception& error) {
             // The parser quotes the token it stopped in, which may be the rest of the line.
-            return RecordingFault{lineNumber, CutText(WithoutTag(error.what()), 200)};
+            return RecordingFault{i + 1, CutText(WithoutTag(error.what()), 200)};
         } catch (const Fault& fault) {
-            return RecordingFault{lineNumber, fault.what};
+            return RecordingFault{i + 1, fault.what};
         }
-        start = end + 1;
-        ++lineNumber;
     }
     return frames;
 }
 
-std::variant<std::vector<RecordedFrame>, std::string> LoadRecording(
-    const std::filesystem::path& path) {
+}  // namespace
+
+std::variant<Recording, RecordingFault> ReadRun(std::string_view text) {
+    if (text.empty()) {
+        return RecordingFault{1, "no frames"};
+    }
+    const Lines lines = SplitLines(text);
+    auto read = ReadLines(lines);
+    if (lines.cut && std::holds_alternative<Recording>(read)) {
+        return RecordingFault{lines.whole.size() + 1, "cut short: the last line has no line break"};
+    }
+    return read;
+}
+
+namespace {
+
+std::variant<Recording, RecordingFault> ReadLines(const Lines& split) {
+    std::vector<std::string_view> lines = split.whole;
+    Recording run;
+    if (lines.empty()) {
+        return run;
+    }
+    if (!IsHeaderLine(lines.front())) {
+        auto frames = ReadFrameLines(lines);
+        if (auto* fault = std::get_if<RecordingFault>(&frames)) {
+            return std::move(*fault);
+        }
+        run.frames = std::get<std::vector<RecordedFrame>>(std::move(frames));
+        return run;
+    }
+    try {
+        run.header = ReadRecordingHeader(lines.front());
+    } catch (const json::exception& error) {
+        return RecordingFault{1, CutText(WithoutTag(error.what()), 200)};
+    } catch (const Fault& fault) {
+        return RecordingFault{1, fault.what};
+    }
+    lines.erase(lines.begin());
+    if (lines.empty() && split.cut) {
+        return run;
+    }
+    auto frames = ReadCompactFrames(lines, 2);
+    if (auto* fault = std::get_if<RecordingFault>(&frames)) {
+        return std::move(*fault);
+    }
+    run.frames = std::get<std::vector<RecordedFrame>>(std::move(frames));
+    return run;
+}
+
+}  // namespace
+
+std::variant<std::vector<RecordedFrame>, RecordingFault> ReadRecording(std::string_view text) {
+    auto read = ReadRun(text);
+    if (auto* fault = std::get_if<RecordingFault>(&read)) {
+        return std::move(*fault);
+    }
+    return std::get<Recording>(std::move(read)).frames;
+}
+
+std::variant<Recording, std::string> ReadRunNamed(std::string_view text, const std::string& name) {
+    auto read = ReadRun(text);
+    if (const auto* fault = std::get_if<RecordingFault>(&read)) {
+        return name + ": line " + std::to_string(fault->line) + ": " + fault->what;
+    }
+    return std::get<Recording>(std::move(read));
+}
+
+std::variant<Recording, std::string> LoadRun(const std::filesystem::path& path) {
     const std::string name = ShortText(path.string(), 200);
     const FileBytes file = ReadFileBytes(path, kRecordingReadLimit);
     if (!file.bytes) {
         return name + ": cannot read: " + file.error;
     }
-    auto read = ReadRecording(*file.bytes);
-    if (const auto* fault = std::get_if<RecordingFault>(&read)) {
-        return name + ": line " + std::to_string(fault->line) + ": " + fault->what;
+    return ReadRunNamed(*file.bytes, name);
+}
+
+std::variant<std::vector<RecordedFrame>, std::string> LoadRecording(
+    const std::filesystem::path& path) {
+    auto read = LoadRun(path);
+    if (auto* refusal = std::get_if<std::string>(&read)) {
+        return std::move(*refusal);
     }
-    return std::get<std::vector<RecordedFrame>>(std::move(read));
+    return std::get<Recording>(std::move(read)).frames;
 }
 
 }  // namespace engine

@@ -58,7 +58,7 @@ TextureHandle GlRenderBackend::RegisterTexture(const RgbaImage& image) {
 void GlRenderBackend::BeginFrame(glm::vec4 clearColour, glm::ivec2 viewportPixels) {
     batches_.Clear();
     viewport_ = glm::max(viewportPixels, glm::ivec2(1));
-    glViewport(0, 0, viewport_.x, viewport_.y);
+    glViewport(offset_.x, offset_.y, viewport_.x, viewport_.y);
     glDepthMask(GL_TRUE);
     glClearColor(clearColour.r, clearColour.g, clearColour.b, clearColour.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -96,8 +96,13 @@ void GlRenderBackend::EndFrame() {
     if (hasMeshes && BuildDeferredPrograms()) {
         meshPass_->Draw(batches_, viewProjection_, lighting_);
     }
-    uiPass_->Draw(batches_, viewport_);
+    uiPass_->Draw(batches_, uiSpace_.value_or(viewport_));
     stats_ = batches_.Count();
+}
+
+void GlRenderBackend::SetFrameArea(glm::ivec2 offset, std::optional<glm::ivec2> uiSpace) {
+    offset_ = offset;
+    uiSpace_ = uiSpace;
 }
 
 void GlRenderBackend::FinishDrawing() {
@@ -111,7 +116,8 @@ RgbaImage GlRenderBackend::ReadPixels() {
     image.pixels.resize(static_cast<std::size_t>(image.width) *
                         static_cast<std::size_t>(image.height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    glReadPixels(offset_.x, offset_.y, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.data());
     return image;
 }
 

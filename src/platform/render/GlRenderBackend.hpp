@@ -34,6 +34,11 @@ public:
     // is not followed by the drawing itself.
     void FinishDrawing();
 
+    // Where frames go in the window: from `offset` (pixels from the bottom-left corner), and the
+    // space the UI was laid out in, drawn scaled to the frame (a replay shown in a window of
+    // another size); none: the frame's own pixels.
+    void SetFrameArea(glm::ivec2 offset, std::optional<glm::ivec2> uiSpace);
+
     MeshHandle RegisterMesh(const MeshData& mesh) override;
     TextureHandle RegisterTexture(const RgbaImage& image) override;
     void BeginFrame(glm::vec4 clearColour, glm::ivec2 viewportPixels) override;
@@ -60,6 +65,8 @@ private:
     std::unique_ptr<GlUiPass> uiPass_;
     TextureHandle atlasTexture_;
     glm::ivec2 viewport_{0};
+    glm::ivec2 offset_{0};
+    std::optional<glm::ivec2> uiSpace_;
     glm::mat4 viewProjection_{1.0f};
     SceneLighting lighting_;
     FrameStats stats_;

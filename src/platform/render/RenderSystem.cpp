@@ -51,7 +51,16 @@ void RenderSystem::Untrack(const MeshRenderer& renderer) {
     std::erase(renderers_, &renderer);
 }
 
+void RenderSystem::SetSkipping(bool skipping) {
+    frameRequested_ = frameRequested_ || (skipping_ && !skipping);
+    skipping_ = skipping;
+}
+
 void RenderSystem::Render() {
+    if (skipping_) {
+        drewLastFrame_ = false;
+        return;
+    }
     DrawListRecorder recorder(backend_, next_);
     Record(recorder);
     const bool acted = PlayerActed();

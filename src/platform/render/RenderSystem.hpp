@@ -51,6 +51,8 @@ public:
     void RequestFrame() { frameRequested_ = true; }
     // Off: every Render draws (for measuring what frames cost).
     void SetResting(bool allowed) { restingAllowed_ = allowed; }
+    // Frames a replay passes on its way to a frame it jumps to are not drawn.
+    void SetSkipping(bool skipping);
 
 private:
     void Record(RenderBackend& recorder);
@@ -73,6 +75,7 @@ private:
     bool drewLastFrame_ = false;
     bool frameRequested_ = true;
     bool restingAllowed_ = true;
+    bool skipping_ = false;
 };
 
 }  // namespace engine

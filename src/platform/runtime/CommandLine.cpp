@@ -105,9 +105,17 @@ void AddRunSwitches(SwitchTable& table, RunOptions& options) {
     table.Valued("--record", "FILE", kPath, "write every frame's input to FILE as JSON lines",
                  PathInto(options.record));
     table.Valued("--replay", "FILE", kPath,
-                 "play a recording instead of the devices, with its frame deltas; the run stops "
+                 "play a recording (a file, or a link's text: \"#run=...\") instead of the "
+                 "devices, with its frame deltas, from the state it was made in; the run stops "
                  "where the recording ends",
                  PathInto(options.replay));
+    table.Valued("--replay-from", "N", "a whole number, 0 or more",
+                 "with --replay in a window: start paused at frame N (keys: P pause, . step, "
+                 "[ ] speed 0.25x-4x, digits and Enter jump, Home start)",
+                 [&](const std::string& v) {
+                     options.replayFrom = ParseNumber<std::int64_t>(v);
+                     return options.replayFrom && *options.replayFrom >= 0;
+                 });
     table.Valued("--dump-scene", "FILE", kPath, "write every object as JSON when the run stops",
                  PathInto(options.dumpScene));
     table.Heading("Window:");
@@ -132,6 +140,9 @@ std::optional<std::string> CheckRunOptions(const RunOptions& options) {
     if (options.headless && options.screenshot) {
         // A headless run draws nothing, so the picture asked for could never be written.
         return "--screenshot needs a window; it cannot go with --headless";
+    }
+    if (options.replayFrom && (!options.replay || options.headless)) {
+        return "--replay-from needs --replay in a window";
     }
     return std::nullopt;
 }

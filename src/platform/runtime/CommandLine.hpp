@@ -25,6 +25,7 @@ struct RunOptions {
     bool debugLog = false;       // debug lines in the log too
     std::optional<std::filesystem::path> record;  // every frame's input, as JSON lines
     std::optional<std::filesystem::path> replay;  // a recording fed back instead of the devices
+    std::optional<std::int64_t> replayFrom;       // a windowed replay starts paused there
     std::optional<AdReadiness> adsReady;          // which ads the embedded provider has ready
     // The window's size; a headless run lays its screens out for it only when it is given.
     int windowWidth = 540;

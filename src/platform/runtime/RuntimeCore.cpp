@@ -11,10 +11,12 @@ namespace engine {
 
 RuntimeCore::RuntimeCore(const RuntimeConfig& config)
     : assetsDir_(config.assetsDir),
+      dataDir_(config.dataDir),
       analytics_(log_),
       device_(log_),
       rawFiles_(config.assetsDir / "raw", log_),
-      ads_(log_, analytics_, device_) {
+      ads_(log_, analytics_, device_),
+      seed_(config.seed) {
     TreatFileSizeLimitAsWriteError();
     log_.SetEchoToStderr(config.echoLogToStderr);
     log_.SetWriteDebug(config.writeDebugLog);
@@ -51,6 +53,18 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
     }
     engine_->AddSystem(std::make_unique<BackButton>(*engine_, input));
     engine_->AddSystem(std::make_unique<PhysicsWorld>(*engine_));
+    tape_.SetHeaderSource([this] { return BaseHeader(); });
+}
+
+RecordingHeader RuntimeCore::BaseHeader() const {
+    RecordingHeader header;
+    header.seed = seed_;
+    header.platform = engine_->System<Input>()->PlatformName();
+    header.prefs = prefs_->Values();
+    header.adsReady =
+        ads_.ReadinessFixed() ? std::string(AdReadinessName(ads_.Readiness())) : "scene";
+    header.online = device_.IsNetworkReachable();
+    return header;
 }
 
 RuntimeCore::~RuntimeCore() {

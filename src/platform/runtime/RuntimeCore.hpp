@@ -71,11 +71,17 @@ public:
     Device& device() { return device_; }
     RawFiles& rawFiles() { return rawFiles_; }
     InputTape& tape() { return tape_; }
+    const InputTape& tape() const { return tape_; }
     SimulatedAdsService& ads() { return ads_; }
     const std::filesystem::path& AssetsDir() const { return assetsDir_; }
+    const std::optional<std::filesystem::path>& DataDir() const { return dataDir_; }
+    // The state a recording starts from that the engine knows: seed, saved keys, ads and
+    // network; the game adds the rest through the tape's header source.
+    RecordingHeader BaseHeader() const;
 
 private:
     std::filesystem::path assetsDir_;
+    std::optional<std::filesystem::path> dataDir_;
     Log log_;
     std::unique_ptr<Prefs> prefs_;
     Analytics analytics_;
@@ -86,6 +92,7 @@ private:
     std::unique_ptr<CrashReporting> crashReporting_;
     std::unique_ptr<Engine> engine_;
     SceneData* sceneData_ = nullptr;
+    std::uint64_t seed_;
 };
 
 // Backend reports, written to the game's log at their level.

@@ -152,6 +152,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* game_screen_dump() {
     return engine::loop.dump.c_str();
 }
 
+// The replay viewer's buttons on the page: 0 pause or play, 1 one frame, 2 slower, 3 faster,
+// 4 jump to `frame` (ahead only: the page starts over for a jump back).
+extern "C" EMSCRIPTEN_KEEPALIVE void game_replay_viewer(int command, double frame) {
+    if (engine::loop.runtime == nullptr || command < 0 || command > 4) {
+        return;
+    }
+    engine::loop.runtime->CommandViewer(static_cast<engine::ViewerCommand>(command),
+                                        std::to_string(static_cast<std::int64_t>(frame)));
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double game_frames_run() {
+    return engine::loop.runtime == nullptr ? 0.0
+                                           : static_cast<double>(engine::loop.runtime->FramesRun());
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* game_frame_figures() {
     if (engine::loop.runtime == nullptr) {
         return "null";

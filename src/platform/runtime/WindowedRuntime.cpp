@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SdlAudioBackend.hpp"
@@ -15,6 +16,7 @@
 #include "platform/render/Screenshot.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/runtime/FrameLoop.hpp"
+#include "platform/runtime/FramePacer.hpp"
 #include "platform/runtime/HapticVibration.hpp"
 #include "platform/runtime/SdlKeys.hpp"
 #include "platform/runtime/WorkLaunch.hpp"
@@ -110,6 +112,10 @@ std::vector<std::function<bool()>> WindowedRuntime::StartSteps(const std::string
     steps.emplace_back([this] {
         Log& log = core_.log();
         vibration_ = std::make_unique<HapticVibration>(core_.device(), log);
+        viewer_.SetLength(core_.tape().ReplayLength());
+        if (config_.replayFrom) {
+            viewer_.JumpTo(std::min(*config_.replayFrom, core_.tape().ReplayLength() - 1));
+        }
         Engine& engine = core_.engine();
         const std::filesystem::path& assets = core_.AssetsDir();
         audio_ = &engine.AddSystem(
@@ -117,9 +123,14 @@ std::vector<std::function<bool()>> WindowedRuntime::StartSteps(const std::string
         ui_ = &engine.AddSystem(std::make_unique<UiSystem>(engine));
         engine.AddSystem(std::make_unique<AdPlaceholders>(engine, core_.ads()));
         render_ = &engine.AddSystem(std::make_unique<RenderSystem>(
-            engine, *backend_, assets / "icons", [this] { return window_->DrawableSize(); },
+            engine, *backend_, assets / "icons", [this] { return frameSize_; },
             LogDiagnostics(log)));
         render_->SetResting(config_.vsync);
+        // Measuring (--no-vsync) takes the frame times as they come.
+        if (config_.vsync) {
+            deltaSnap_.emplace(window_->RefreshRate() > 0 ? window_->RefreshRate()
+                                                          : FramePacer::kUnknownRefreshHz);
+        }
         return true;
     });
     steps.emplace_back([this] { return core_.OpenScenes(); });
@@ -165,15 +176,29 @@ bool WindowedRuntime::DrawFrame(std::uint64_t passStart) {
     // The game's first frame has no real delta yet (start-up is not game time); it gets one of
     // the usual length.
     const bool first = engine.time().FrameCount() == 0;
-    const float delta =
-        first ? 1.0F / 60.0F : std::min(static_cast<float>(seconds), config_.maxFrameDelta);
-    const std::optional<float> taped = core_.tape().BeginFrame(*input_, delta);
-    if (!taped) {
-        return false;
+    const double clamped = std::min(seconds, static_cast<double>(config_.maxFrameDelta));
+    const float delta = first        ? 1.0F / 60.0F
+                        : deltaSnap_ ? deltaSnap_->Next(clamped)
+                                     : static_cast<float>(clamped);
+    InputTape& tape = core_.tape();
+    PlaceFrame();
+    const int frames = tape.Replaying() ? viewer_.FramesThisPass(tape.FramesRun()) : 1;
+    if (const auto rewind = viewer_.TakeRewind(); rewind && config_.rewind) {
+        config_.rewind(*rewind);
     }
-    RunFrame(engine, *taped);
-    core_.tape().EndFrame(*input_);
-    if (!render_->DrewLastFrame()) {
+    for (int frame = 0; frame < frames; ++frame) {
+        render_->SetSkipping(viewer_.Skipping(tape.FramesRun()));
+        const std::optional<float> taped = tape.BeginFrame(*input_, delta);
+        if (!taped) {
+            return false;
+        }
+        RunFrame(engine, *taped);
+        tape.EndFrame(*input_);
+        if (reportGesture_.Update(input_->Frame(), *taped) && !tape.Replaying()) {
+            WriteBugReport(core_, config_.build);
+        }
+    }
+    if (frames == 0 || !render_->DrewLastFrame()) {
         // Nothing on screen changed: the last frame stays up, and no swap waits for the display.
         figures_.AddFrameSkippedAtRest();
         lastPresented_.reset();
@@ -238,9 +263,17 @@ bool WindowedRuntime::PollEvents() {
                 ui_->TypeText(event.text.text);
                 break;
             case SDL_KEYDOWN:
+                if (core_.tape().Replaying() && ViewerKey(event.key)) {
+                    break;
+                }
                 if (IsFullScreenToggle(event)) {
                     if (event.key.repeat == 0) {
                         window_->ToggleFullScreen();
+                    }
+                } else if (event.key.keysym.sym == SDLK_F8) {
+                    // A replay is someone else's session: it has no report of its own to give.
+                    if (event.key.repeat == 0 && !core_.tape().Replaying()) {
+                        WriteBugReport(core_, config_.build);
                     }
                 } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
                     ui_->Backspace();
@@ -269,6 +302,72 @@ bool WindowedRuntime::PollEvents() {
         wantsText ? SDL_StartTextInput() : SDL_StopTextInput();
     }
     return keepRunning;
+}
+
+void WindowedRuntime::PlaceFrame() {
+    const glm::ivec2 drawable = window_->DrawableSize();
+    const Vector2Int layout = input_->ScreenSize();
+    if (!core_.tape().Replaying() || (layout.x == drawable.x && layout.y == drawable.y)) {
+        frameSize_ = drawable;
+        backend_->SetFrameArea({0, 0}, std::nullopt);
+        return;
+    }
+    // The recorded screen, as large as the window holds it, in the middle.
+    const float scale = std::min(static_cast<float>(drawable.x) / static_cast<float>(layout.x),
+                                 static_cast<float>(drawable.y) / static_cast<float>(layout.y));
+    frameSize_ = glm::max(glm::ivec2(glm::round(glm::vec2(layout) * scale)), glm::ivec2(1));
+    backend_->SetFrameArea((drawable - frameSize_) / 2, glm::ivec2(layout));
+}
+
+bool WindowedRuntime::ViewerKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    std::optional<ViewerCommand> command;
+    std::string digits;
+    if (code >= SDLK_0 && code <= SDLK_9) {
+        typedFrame_ += static_cast<char>('0' + (code - SDLK_0));
+        return true;
+    }
+    switch (code) {
+        case SDLK_p:
+        case SDLK_SPACE:
+            command = ViewerCommand::PauseOrPlay;
+            break;
+        case SDLK_PERIOD:
+            command = ViewerCommand::StepOne;
+            break;
+        case SDLK_LEFTBRACKET:
+        case SDLK_MINUS:
+            command = ViewerCommand::Slower;
+            break;
+        case SDLK_RIGHTBRACKET:
+        case SDLK_EQUALS:
+            command = ViewerCommand::Faster;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            command = ViewerCommand::Jump;
+            digits = std::exchange(typedFrame_, "");
+            break;
+        case SDLK_HOME:
+            command = ViewerCommand::Jump;
+            digits = "0";
+            break;
+        default:
+            return false;
+    }
+    if (key.repeat == 0 || *command == ViewerCommand::StepOne) {
+        CommandViewer(*command, digits);
+    }
+    return true;
+}
+
+void WindowedRuntime::CommandViewer(ViewerCommand command, const std::string& digits) {
+    if (!core_.tape().Replaying()) {
+        return;
+    }
+    if (const auto line = viewer_.Command(command, core_.tape().FramesRun(), digits)) {
+        core_.log().Info(*line);
+    }
 }
 
 void WindowedRuntime::Pause() {

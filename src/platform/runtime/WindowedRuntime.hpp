@@ -16,10 +16,15 @@
 
 #include "platform/render/GlyphAtlas.hpp"
 #include "platform/render/RenderTypes.hpp"
+#include "platform/runtime/BugReport.hpp"
+#include "platform/runtime/DeltaSnap.hpp"
 #include "platform/runtime/FrameFigures.hpp"
+#include "platform/runtime/ReplayViewer.hpp"
 #include "platform/runtime/RuntimeCore.hpp"
 #include "platform/runtime/SdlPointer.hpp"
 #include "platform/services/DataFolder.hpp"
+
+struct SDL_KeyboardEvent;
 
 namespace engine {
 
@@ -41,6 +46,12 @@ struct WindowedConfig {
     float maxFrameDelta = 0.1F;
     // When main() began, for the start-up figure of --stats.
     std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
+    // The game's version, for the bug reports F8 (or three fingers held) writes.
+    std::string build;
+    // A replay starts paused at this frame, played up to it without drawing.
+    std::optional<std::int64_t> replayFrom;
+    // Starts the replay over, paused at a frame (a jump back); none: jumps go only ahead.
+    std::function<void(std::int64_t)> rewind;
 };
 
 // The game in an SDL window with OpenGL and the sound device: real frame deltas, the pointer
@@ -77,6 +88,12 @@ public:
     // ReadFrame written as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file);
 
+    // A viewer command for a replay (the page's buttons, or a key), `digits` the frame of a
+    // jump; logged. Nothing outside a replay.
+    void CommandViewer(ViewerCommand command, const std::string& digits = "");
+    // Frames the game has run.
+    std::int64_t FramesRun() const { return core_.tape().FramesRun(); }
+
     // Lets go of GL and the window: the one part of a teardown that writes to disk, as the
     // driver saves the shaders it compiled for the next launch. No frame is drawn afterwards.
     void CloseDisplay();
@@ -96,6 +113,12 @@ public:
 private:
     // False when the run should stop.
     bool PollEvents();
+    // A replay's keys: P or Space pauses, "." steps a frame, "[" and "]" (or "-" and "=") change
+    // the speed, digits and Enter jump to a frame, Home to the start. False for another key.
+    bool ViewerKey(const SDL_KeyboardEvent& key);
+    // The frame's area in the window: all of it, or in a replay the screen it was recorded on,
+    // scaled to fit and laid out as it was.
+    void PlaceFrame();
     void StartClock();
     // The run's wall and CPU time, into the figures.
     void FinishClock();
@@ -122,6 +145,11 @@ private:
     RenderSystem* render_ = nullptr;
     Input* input_;
     SdlPointer pointer_;
+    ReportGesture reportGesture_;
+    ReplayViewer viewer_;
+    std::string typedFrame_;  // digits typed in a replay, for a jump
+    glm::ivec2 frameSize_{1};
+    std::optional<DeltaSnap> deltaSnap_;
     FrameFigures figures_;
     std::future<ShippedAtlas> shippedAtlas_;
     bool paused_ = false;

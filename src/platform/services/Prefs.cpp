@@ -52,6 +52,16 @@ Prefs::~Prefs() {
     }
 }
 
+PrefsValues Prefs::Values() const {
+    PrefsValues values;
+    for (const auto& [key, entry] : values_) {
+        if (entry.number) {
+            values.emplace(key, *entry.number);
+        }
+    }
+    return values;
+}
+
 int Prefs::GetInt(std::string_view key, int fallback) const {
     const PrefsEntry* entry = Find(values_, key);
     if (entry == nullptr) {

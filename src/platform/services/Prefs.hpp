@@ -65,6 +65,8 @@ public:
     void AnnounceCurrentFile() const;
 
     bool HasUnsavedChanges() const { return !pending_.empty(); }
+    // Every key that reads as an integer and its value, as a recording's header keeps them.
+    PrefsValues Values() const;
     const std::optional<std::filesystem::path>& FilePath() const { return path_; }
 
     static constexpr std::string_view kFileName = "prefs.json";

@@ -121,6 +121,13 @@ void SimulatedAdsService::Close() {
     }
 }
 
+std::string_view AdReadinessName(AdReadiness readiness) {
+    if (readiness.interstitial) {
+        return readiness.rewarded ? "all" : "interstitial";
+    }
+    return readiness.rewarded ? "rewarded" : "none";
+}
+
 std::optional<AdReadiness> ParseAdReadiness(std::string_view word) {
     if (word == "none") {
         return AdReadiness{false, false};

@@ -47,6 +47,7 @@ public:
     void SetReadiness(AdReadiness readiness) { readiness_ = readiness; }
     void FixReadiness(AdReadiness readiness);
     bool ReadinessFixed() const { return readinessFixed_; }
+    AdReadiness Readiness() const { return readiness_; }
     void SetAdSeconds(float seconds) { adSeconds_ = seconds; }
 
     // The full-screen ad that is up, and the seconds of its countdown still to run.
@@ -79,5 +80,7 @@ private:
 
 // "none", "interstitial", "rewarded" or "all"; nothing for another word.
 std::optional<AdReadiness> ParseAdReadiness(std::string_view word);
+// The word ParseAdReadiness reads as `readiness`.
+std::string_view AdReadinessName(AdReadiness readiness);
 
 }  // namespace engine

@@ -83,6 +83,7 @@ TEST(Replay, ARecordedRunOnTheLevelReplaysToTheSameDump) {
         player.Step();
         played.Attach(player);
         Play(player);
+        player.runtime().core().tape().EndRecording();
         playedDump = engine::DumpScene(player.engine()).dump(1);
         auto* runner = player.engine().FindFirst<player::PlayerMovement>();
         ASSERT_NE(runner, nullptr);
@@ -112,6 +113,7 @@ TEST(Replay, ARecordedRunOnTheLevelReplaysToTheSameDump) {
     EXPECT_TRUE(replayedDump == playedDump)
         << "the dumps part at: "
         << playedDump.substr(static_cast<std::size_t>(parted.first - playedDump.begin()), 200);
+    replay.runtime().core().tape().EndRecording();
     EXPECT_EQ(again.str(), recording.str()) << "a replay recorded again is the same recording";
 }
 
@@ -125,6 +127,7 @@ TEST(Replay, TheRecordedScreenAndFrameDeltasAreTheOnesPlayed) {
         player.runtime().core().tape().RecordTo(recording);
         ASSERT_TRUE(player.Start("level"));
         player.Step(30);
+        player.runtime().core().tape().EndRecording();
     }
     TestGame replay(testing_support::ShippedAssets(), Seeded());
     replay.runtime().core().tape().Replay(Parse(recording.str()), replay.input());

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,8 @@
 
 #include "TestGame.hpp"
 #include "app/ComponentRegistration.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/InputRecording.hpp"
 #include "platform/runtime/WindowedRuntime.hpp"
 
 #ifdef PROJECT_SANITIZED
@@ -180,6 +183,49 @@ TEST_F(WindowedRun, GameTimeStandsStillWhileTheAppIsInTheBackground) {
         }
     }
     EXPECT_EQ(lifecycle, (std::vector<std::string>{"paused", "resumed"}));
+}
+
+// F8 writes a bug report into the data folder, with the session so far.
+TEST_F(WindowedRun, F8WritesABugReport) {
+    const TempFolder data;
+    config.core.dataDir = data.Path();
+    config.build = "7.7.7";
+    engine::WindowedRuntime runtime(config);
+    ASSERT_TRUE(runtime.Start());
+    runtime.Run(3);
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = SDLK_F8;
+    SDL_PushEvent(&press);
+    runtime.Run(2);
+    const std::filesystem::path report = data.Path() / "bug-report-1";
+    ASSERT_TRUE(std::filesystem::exists(report / "run.jsonl"));
+    std::ifstream about(report / "about.json");
+    const std::string text((std::istreambuf_iterator<char>(about)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"build\": \"7.7.7\""), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "bug-report-2")) << "one press, one report";
+}
+
+// A recording played on a larger screen is shown as it was laid out, scaled into the window:
+// the square keeps its place and size in the window's terms, not twice as large.
+TEST_F(WindowedRun, AReplayOfAnotherScreenSizeIsLaidOutForItAndScaledIn) {
+    std::vector<engine::RecordedFrame> frames(3);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        frames[i].frame = static_cast<std::int64_t>(i);
+        frames[i].delta = 1.0F / 60.0F;
+        frames[i].input.screenSize = {1080, 1920};
+    }
+    engine::WindowedRuntime runtime(config);
+    runtime.core().tape().Replay(frames, *runtime.engine().System<engine::Input>());
+    ASSERT_TRUE(runtime.Start());
+    runtime.Run(3);
+    const engine::RgbaImage frame = runtime.ReadFrame();
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+    const glm::u8vec4 square = frame.At(60, 60);
+    EXPECT_NEAR(square.g, 199, 3);
+    EXPECT_TRUE(IsSky(frame.At(150, 150))) << "the square is 100 pixels wide, as laid out";
 }
 
 }  // namespace
