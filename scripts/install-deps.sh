@@ -8,7 +8,7 @@ set -euo pipefail
 # the GL tests work on a fresh machine without a GPU. clang and its runtime libraries build the
 # libFuzzer targets that the tests run for a few seconds. help2man writes the manual page from
 # the game's --help. The analytics collector serves with libmicrohttpd, stores in SQLite and
-# inflates with zlib.
+# inflates with zlib; npm fetches the chart library its dashboard is built with.
 packages=(
     build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
     libsdl2-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
@@ -19,6 +19,8 @@ packages=(
     help2man
     libmicrohttpd-dev libsqlite3-dev zlib1g-dev
 )
+# A node.js that brings its own npm (as NodeSource's does) is left as it is.
+command -v npm >/dev/null || packages+=(npm)
 optional=()
 if [ "${1:-}" = "--tests" ]; then
     optional=(lintian)
