@@ -136,7 +136,7 @@ function drawDeaths(data, curve) {
       options: {
         plugins: { title: { display: true, text: `${mode} mode` } },
         scales: axes('deaths per completion', 'level', { x: { type: 'linear', min: 1,
-          title: { display: true, text: 'level' } } }),
+          ticks: { precision: 0 }, title: { display: true, text: 'level' } } }),
       },
     });
   }
@@ -256,7 +256,9 @@ async function load() {
     drawOffers(data);
     drawAds(data);
     drawErrors(data);
-    element('status').textContent = `${data.from} to ${data.to}`;
+    const days = data.daily;
+    element('status').textContent = days.length === 0 ? 'no events in this range'
+      : `${days[0].day} to ${days[days.length - 1].day}`;
     document.body.dataset.drawn = 'yes';
   } catch (error) {
     if (error.message === 'refused') {
