@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <functional>
+#include <future>
 #include <nlohmann/json.hpp>
 
 namespace collector {
@@ -153,141 +156,199 @@ json Builds(const std::string& list) {
 
 }  // namespace
 
-DashboardQueries::DashboardQueries(const std::string& path)
-    : database_(OpenDatabase(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX)),
-      builds_(Prepare(database_.get(), kBuilds)),
-      daily_(Prepare(database_.get(), kDaily)),
-      sessionDays_(Prepare(database_.get(), kSessionDays)),
-      sessionBuckets_(Prepare(database_.get(), kSessionBuckets)),
-      lastDay_(Prepare(database_.get(), kLastDay)),
-      returns_(Prepare(database_.get(), kReturns)),
-      players_(Prepare(database_.get(), kPlayers)),
-      completions_(Prepare(database_.get(), kCompletions)),
-      deaths_(Prepare(database_.get(), kDeaths)),
-      offers_(Prepare(database_.get(), kOffers)),
-      ads_(Prepare(database_.get(), kAds)),
-      errors_(Prepare(database_.get(), kErrors)) {}
+DashboardQueries::Reader::Reader(const std::string& path)
+    : database(OpenDatabase(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX)),
+      builds(Prepare(database.get(), kBuilds)),
+      daily(Prepare(database.get(), kDaily)),
+      sessionDays(Prepare(database.get(), kSessionDays)),
+      sessionBuckets(Prepare(database.get(), kSessionBuckets)),
+      lastDay(Prepare(database.get(), kLastDay)),
+      returns(Prepare(database.get(), kReturns)),
+      players(Prepare(database.get(), kPlayers)),
+      completions(Prepare(database.get(), kCompletions)),
+      deaths(Prepare(database.get(), kDeaths)),
+      offers(Prepare(database.get(), kOffers)),
+      ads(Prepare(database.get(), kAds)),
+      errors(Prepare(database.get(), kErrors)) {}
 
-std::string DashboardQueries::Read(const DashboardFilter& filter) {
-    std::lock_guard lock(mutex_);
-    sqlite3* database = database_.get();
-    json answer = {
-        {"from", DayText(filter.fromDay)}, {"to", DayText(filter.toDay)}, {"build", filter.build}};
-    // One read transaction, so every figure comes from the same moment of the store.
+namespace {
+
+using Reader = DashboardQueries::Reader;
+
+json ReadOffers(Reader& reader, const DashboardFilter& filter) {
+    sqlite3* database = reader.database.get();
+    json part = json::object();
+    json& offers = part["offers"] = json::array();
+    ForEachRow(database, reader.offers, filter, "dashboard offers", [&](sqlite3_stmt* row) {
+        offers.push_back({{"level", sqlite3_column_int64(row, 0)},
+                          {"continueOffered", sqlite3_column_int64(row, 1)},
+                          {"continued", sqlite3_column_int64(row, 2)},
+                          {"skipped", sqlite3_column_int64(row, 3)}});
+    });
+    return part;
+}
+
+json ReadSessionsAndReturns(Reader& reader, const DashboardFilter& filter) {
+    sqlite3* database = reader.database.get();
+    json part = json::object();
+    json& lengthDays = part["sessionLength"]["daily"] = json::array();
+    ForEachRow(database, reader.sessionDays, filter, "dashboard session days",
+               [&](sqlite3_stmt* row) {
+                   lengthDays.push_back({{"day", DayText(sqlite3_column_int64(row, 0))},
+                                         {"sessions", sqlite3_column_int64(row, 1)},
+                                         {"meanSeconds", Number(row, 2)}});
+               });
+    json& buckets = part["sessionLength"]["buckets"] = json::array();
+    for (std::size_t bucket = 0; bucket <= std::size(kLengthBounds); ++bucket) {
+        buckets.push_back(
+            {{"upToSeconds",
+              bucket < std::size(kLengthBounds) ? json(kLengthBounds[bucket]) : json()},
+             {"sessions", 0}});
+    }
+    ForEachRow(database, reader.sessionBuckets, filter, "dashboard session lengths",
+               [&](sqlite3_stmt* row) {
+                   buckets[sqlite3_column_int(row, 0)]["sessions"] = sqlite3_column_int64(row, 1);
+               });
+
+    std::int64_t lastDay = -1;
+    ForEachRow(database, reader.lastDay, filter, "dashboard last day", [&](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 0) != SQLITE_NULL) {
+            lastDay = sqlite3_column_int64(row, 0);
+        }
+    });
+    json& returns = part["returns"] = json::array();
+    ForEachRow(database, reader.returns, filter, "dashboard returns", [&](sqlite3_stmt* row) {
+        const std::int64_t cohort = sqlite3_column_int64(row, 0);
+        // A cohort whose day N is still to come has no figure for it yet.
+        const auto returned = [&](int column, int days) {
+            return cohort + days <= lastDay ? json(sqlite3_column_int64(row, column)) : json();
+        };
+        returns.push_back({{"cohort", DayText(cohort)},
+                           {"installs", sqlite3_column_int64(row, 1)},
+                           {"day1", returned(2, 1)},
+                           {"day7", returned(3, 7)}});
+    });
+    return part;
+}
+
+json ReadDaysAndFunnel(Reader& reader, const DashboardFilter& filter) {
+    sqlite3* database = reader.database.get();
+    json part = json::object();
+    json& daily = part["daily"] = json::array();
+    ForEachRow(database, reader.daily, filter, "dashboard days", [&](sqlite3_stmt* row) {
+        daily.push_back({{"day", DayText(sqlite3_column_int64(row, 0))},
+                         {"players", sqlite3_column_int64(row, 1)},
+                         {"sessions", sqlite3_column_int64(row, 2)}});
+    });
+
+    std::int64_t players = 0;
+    ForEachRow(database, reader.players, filter, "dashboard players",
+               [&](sqlite3_stmt* row) { players = sqlite3_column_int64(row, 0); });
+    json& funnel = part["funnel"] = json::array();
+    funnel.push_back({{"level", 1}, {"installs", players}});
+    ForEachRow(database, reader.completions, filter, "dashboard funnel", [&](sqlite3_stmt* row) {
+        if (sqlite3_column_int64(row, 0) >= 1) {
+            funnel.push_back({{"level", sqlite3_column_int64(row, 0) + 1},
+                              {"installs", sqlite3_column_int64(row, 1)}});
+        }
+    });
+    return part;
+}
+
+json ReadLevelsAndErrors(Reader& reader, const DashboardFilter& filter) {
+    sqlite3* database = reader.database.get();
+    json part = json::object();
+    json& builds = part["builds"] = json::array();
+    ForEachRow(database, reader.builds, filter, "dashboard builds", [&](sqlite3_stmt* row) {
+        builds.push_back({{"build", Text(row, 0)}, {"events", sqlite3_column_int64(row, 1)}});
+    });
+
+    json& deaths = part["deaths"] = json::array();
+    ForEachRow(database, reader.deaths, filter, "dashboard deaths", [&](sqlite3_stmt* row) {
+        const std::int64_t completions = sqlite3_column_int64(row, 2);
+        const double mean = sqlite3_column_double(row, 3);
+        const double variance = completions > 1
+                                    ? std::max(0.0, sqlite3_column_double(row, 4) - mean * mean) *
+                                          static_cast<double>(completions) /
+                                          static_cast<double>(completions - 1)
+                                    : 0.0;
+        deaths.push_back(
+            {{"mode", Text(row, 0)},
+             {"level", sqlite3_column_int64(row, 1)},
+             {"completions", completions},
+             {"meanDeaths", mean},
+             {"standardError", std::sqrt(variance / static_cast<double>(completions))}});
+    });
+
+    json& ads = part["ads"] = json::array();
+    ForEachRow(database, reader.ads, filter, "dashboard ads", [&](sqlite3_stmt* row) {
+        ads.push_back({{"day", DayText(sqlite3_column_int64(row, 0))},
+                       {"interstitialNotShown", sqlite3_column_int64(row, 1)},
+                       {"rewardedNotShown", sqlite3_column_int64(row, 2)}});
+    });
+
+    json& errors = part["errors"] = json::array();
+    ForEachRow(database, reader.errors, filter, "dashboard errors", [&](sqlite3_stmt* row) {
+        errors.push_back(
+            {{"severity", Text(row, 0)},
+             {"message", Text(row, 1)},
+             {"count", sqlite3_column_int64(row, 2)},
+             {"installs", sqlite3_column_int64(row, 3)},
+             {"reports", sqlite3_column_int64(row, 4)},
+             {"builds", Builds(Text(row, 5))},
+             {"firstSeen", sqlite3_column_int64(row, 6)},
+             {"lastSeen", sqlite3_column_int64(row, 7)},
+             {"report", sqlite3_column_type(row, 8) == SQLITE_NULL ? json() : json(Text(row, 8))}});
+    });
+    return part;
+}
+
+// Runs one group in a read transaction of its reader's own.
+json InTransaction(json (*group)(Reader&, const DashboardFilter&), Reader& reader,
+                   const DashboardFilter& filter) {
+    sqlite3* database = reader.database.get();
     Execute(database, "BEGIN");
     try {
-        json& builds = answer["builds"] = json::array();
-        ForEachRow(database, builds_, filter, "dashboard builds", [&](sqlite3_stmt* row) {
-            builds.push_back({{"build", Text(row, 0)}, {"events", sqlite3_column_int64(row, 1)}});
-        });
-
-        json& daily = answer["daily"] = json::array();
-        ForEachRow(database, daily_, filter, "dashboard days", [&](sqlite3_stmt* row) {
-            daily.push_back({{"day", DayText(sqlite3_column_int64(row, 0))},
-                             {"players", sqlite3_column_int64(row, 1)},
-                             {"sessions", sqlite3_column_int64(row, 2)}});
-        });
-
-        json& lengthDays = answer["sessionLength"]["daily"] = json::array();
-        ForEachRow(database, sessionDays_, filter, "dashboard session days",
-                   [&](sqlite3_stmt* row) {
-                       lengthDays.push_back({{"day", DayText(sqlite3_column_int64(row, 0))},
-                                             {"sessions", sqlite3_column_int64(row, 1)},
-                                             {"meanSeconds", Number(row, 2)}});
-                   });
-        json& buckets = answer["sessionLength"]["buckets"] = json::array();
-        for (std::size_t bucket = 0; bucket <= std::size(kLengthBounds); ++bucket) {
-            buckets.push_back(
-                {{"upToSeconds",
-                  bucket < std::size(kLengthBounds) ? json(kLengthBounds[bucket]) : json()},
-                 {"sessions", 0}});
-        }
-        ForEachRow(
-            database, sessionBuckets_, filter, "dashboard session lengths", [&](sqlite3_stmt* row) {
-                buckets[sqlite3_column_int(row, 0)]["sessions"] = sqlite3_column_int64(row, 1);
-            });
-
-        std::int64_t lastDay = -1;
-        ForEachRow(database, lastDay_, filter, "dashboard last day", [&](sqlite3_stmt* row) {
-            if (sqlite3_column_type(row, 0) != SQLITE_NULL) {
-                lastDay = sqlite3_column_int64(row, 0);
-            }
-        });
-        json& returns = answer["returns"] = json::array();
-        ForEachRow(database, returns_, filter, "dashboard returns", [&](sqlite3_stmt* row) {
-            const std::int64_t cohort = sqlite3_column_int64(row, 0);
-            // A cohort whose day N is still to come has no figure for it yet.
-            const auto returned = [&](int column, int days) {
-                return cohort + days <= lastDay ? json(sqlite3_column_int64(row, column)) : json();
-            };
-            returns.push_back({{"cohort", DayText(cohort)},
-                               {"installs", sqlite3_column_int64(row, 1)},
-                               {"day1", returned(2, 1)},
-                               {"day7", returned(3, 7)}});
-        });
-
-        std::int64_t players = 0;
-        ForEachRow(database, players_, filter, "dashboard players",
-                   [&](sqlite3_stmt* row) { players = sqlite3_column_int64(row, 0); });
-        json& funnel = answer["funnel"] = json::array();
-        funnel.push_back({{"level", 1}, {"installs", players}});
-        ForEachRow(database, completions_, filter, "dashboard funnel", [&](sqlite3_stmt* row) {
-            if (sqlite3_column_int64(row, 0) >= 1) {
-                funnel.push_back({{"level", sqlite3_column_int64(row, 0) + 1},
-                                  {"installs", sqlite3_column_int64(row, 1)}});
-            }
-        });
-
-        json& deaths = answer["deaths"] = json::array();
-        ForEachRow(database, deaths_, filter, "dashboard deaths", [&](sqlite3_stmt* row) {
-            const std::int64_t completions = sqlite3_column_int64(row, 2);
-            const double mean = sqlite3_column_double(row, 3);
-            const double variance =
-                completions > 1
-                    ? std::max(0.0, sqlite3_column_double(row, 4) - mean * mean) *
-                          static_cast<double>(completions) / static_cast<double>(completions - 1)
-                    : 0.0;
-            deaths.push_back(
-                {{"mode", Text(row, 0)},
-                 {"level", sqlite3_column_int64(row, 1)},
-                 {"completions", completions},
-                 {"meanDeaths", mean},
-                 {"standardError", std::sqrt(variance / static_cast<double>(completions))}});
-        });
-
-        json& offers = answer["offers"] = json::array();
-        ForEachRow(database, offers_, filter, "dashboard offers", [&](sqlite3_stmt* row) {
-            offers.push_back({{"level", sqlite3_column_int64(row, 0)},
-                              {"continueOffered", sqlite3_column_int64(row, 1)},
-                              {"continued", sqlite3_column_int64(row, 2)},
-                              {"skipped", sqlite3_column_int64(row, 3)}});
-        });
-
-        json& ads = answer["ads"] = json::array();
-        ForEachRow(database, ads_, filter, "dashboard ads", [&](sqlite3_stmt* row) {
-            ads.push_back({{"day", DayText(sqlite3_column_int64(row, 0))},
-                           {"interstitialNotShown", sqlite3_column_int64(row, 1)},
-                           {"rewardedNotShown", sqlite3_column_int64(row, 2)}});
-        });
-
-        json& errors = answer["errors"] = json::array();
-        ForEachRow(database, errors_, filter, "dashboard errors", [&](sqlite3_stmt* row) {
-            errors.push_back(
-                {{"severity", Text(row, 0)},
-                 {"message", Text(row, 1)},
-                 {"count", sqlite3_column_int64(row, 2)},
-                 {"installs", sqlite3_column_int64(row, 3)},
-                 {"reports", sqlite3_column_int64(row, 4)},
-                 {"builds", Builds(Text(row, 5))},
-                 {"firstSeen", sqlite3_column_int64(row, 6)},
-                 {"lastSeen", sqlite3_column_int64(row, 7)},
-                 {"report",
-                  sqlite3_column_type(row, 8) == SQLITE_NULL ? json() : json(Text(row, 8))}});
-        });
+        json part = group(reader, filter);
         Execute(database, "COMMIT");
+        return part;
     } catch (const StoreError&) {
         sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
+    }
+}
+
+}  // namespace
+
+DashboardQueries::DashboardQueries(const std::string& path) {
+    for (int reader = 0; reader < 4; ++reader) {
+        readers_.emplace_back(path);
+    }
+}
+
+std::string DashboardQueries::Read(const DashboardFilter& filter) {
+    std::lock_guard lock(mutex_);
+    json answer = {
+        {"from", DayText(filter.fromDay)}, {"to", DayText(filter.toDay)}, {"build", filter.build}};
+    // The groups take about as long as each other on a store of a million events.
+    json (*const groups[])(Reader&, const DashboardFilter&) = {
+        ReadOffers, ReadSessionsAndReturns, ReadDaysAndFunnel, ReadLevelsAndErrors};
+    std::vector<std::future<json>> parts;
+    for (std::size_t group = 0; group < std::size(groups); ++group) {
+        parts.push_back(std::async(std::launch::async, InTransaction, groups[group],
+                                   std::ref(readers_[group]), std::cref(filter)));
+    }
+    // Every group is waited for before a failure is passed on: none outlives its reader.
+    std::exception_ptr failure;
+    for (std::future<json>& part : parts) {
+        try {
+            answer.update(part.get());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }

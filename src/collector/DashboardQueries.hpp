@@ -2,14 +2,17 @@
 
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "collector/DashboardFilter.hpp"
 #include "collector/Sqlite.hpp"
 
 namespace collector {
 
-// The figures the dashboard draws, from a read-only connection of its own: each a prepared
-// statement taking the filter's first and last millisecond and its build as parameters.
+// The figures the dashboard draws, from read-only connections of its own: each a prepared
+// statement taking the filter's first and last millisecond and its build as parameters. The
+// figures are read in four groups at once, each on its connection in a read transaction of its
+// own, so a batch committed meanwhile may show in one group and not yet in another.
 class DashboardQueries {
 public:
     explicit DashboardQueries(const std::string& path);
@@ -17,21 +20,28 @@ public:
     // Every figure for the filter as one JSON object (the README's "dashboard" section).
     std::string Read(const DashboardFilter& filter);
 
+    // One connection with every statement, for one group of figures at a time.
+    struct Reader {
+        explicit Reader(const std::string& path);
+
+        Database database;
+        Statement builds;
+        Statement daily;
+        Statement sessionDays;
+        Statement sessionBuckets;
+        Statement lastDay;
+        Statement returns;
+        Statement players;
+        Statement completions;
+        Statement deaths;
+        Statement offers;
+        Statement ads;
+        Statement errors;
+    };
+
 private:
     std::mutex mutex_;
-    Database database_;
-    Statement builds_;
-    Statement daily_;
-    Statement sessionDays_;
-    Statement sessionBuckets_;
-    Statement lastDay_;
-    Statement returns_;
-    Statement players_;
-    Statement completions_;
-    Statement deaths_;
-    Statement offers_;
-    Statement ads_;
-    Statement errors_;
+    std::vector<Reader> readers_;
 };
 
 }  // namespace collector
