@@ -109,9 +109,12 @@ std::optional<Answer> Endpoints::AnswerHead(const RequestHead& head) {
             answer.headers.push_back({"Allow", "GET"});
             return answer;
         }
+        if (head.path == "/dashboard") {
+            // The page names its files relative to its folder.
+            return Answer{301, "", {{"Location", std::string(kPagePrefix)}}};
+        }
         if (isPage) {
-            return AnswerPageFile(head.path == "/dashboard" ? std::string()
-                                                            : head.path.substr(kPagePrefix.size()));
+            return AnswerPageFile(head.path.substr(kPagePrefix.size()));
         }
         if (auto refused = RefuseWithoutToken(head)) {
             return refused;

@@ -255,6 +255,9 @@ TEST_F(Dashboard, ServesOnlyItsOwnFilesWithoutTheToken) {
     EXPECT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("<canvas id=\"funnel\">"), std::string::npos);
     EXPECT_EQ(Get(collector_->Port(), "/dashboard/chart.umd.js").status, 200);
+    HttpResponse folder = Get(collector_->Port(), "/dashboard");
+    EXPECT_EQ(folder.status, 301);
+    EXPECT_EQ(folder.headers["location"], "/dashboard/");
     for (const char* path : {"/dashboard/admin-token", "/dashboard/../admin-token",
                              "/dashboard/%2e%2e/admin-token", "/dashboard/events.sqlite"}) {
         HttpResponse refused = Get(collector_->Port(), path);

@@ -131,6 +131,11 @@ test('on a phone every chart fits the screen', async () => {
       `${id}: ${shown[id].canvasWidth} px wide`);
   }
   await page.screenshot({ path: path.join(shots, 'dashboard-390x844.png'), fullPage: true });
+  // One picture a section as well, at the phone's size, to read each chart by.
+  const sections = await page.$$('section');
+  for (const [i, section] of sections.entries()) {
+    await section.screenshot({ path: path.join(shots, `phone-section-${i + 1}.png`) });
+  }
   assert.deepEqual(faults, []);
   await page.close();
 });
