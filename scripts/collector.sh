@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the analytics collector on 127.0.0.1:PORT (8787) with its store and secrets in DIR
-# (~/.local/share/pan-dash-collector), building it first when needed; Ctrl-C stops it.
+# (~/.local/share/pan-dash-collector), building it first when needed; Ctrl-C stops it. Its
+# dashboard draws the predicted curve of scripts/difficulty.sh (build/difficulty/curve.tsv, or
+# the file in CURVE) beside the players.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 port=${1:-8787}
@@ -12,4 +14,6 @@ cmake --build "$root/build/release" --target collector --parallel "$(nproc)"
 
 echo "collector: build keys in $dir/build-keys (\"KEY BUILD\" a line), admin token in $dir/admin-token"
 echo "collector: point the game at it with: game --analytics-url http://127.0.0.1:$port/v1/events --analytics-key KEY"
-exec "$root/build/release/src/collector/collector" --dir "$dir" --port "$port"
+curve=${CURVE:-$root/build/difficulty/curve.tsv}
+echo "collector: the dashboard is http://127.0.0.1:$port/dashboard/ (sign in with the admin token)"
+exec "$root/build/release/src/collector/collector" --dir "$dir" --port "$port" --curve "$curve"

@@ -8,17 +8,20 @@ set -euo pipefail
 # the GL tests work on a fresh machine without a GPU. clang and its runtime libraries build the
 # libFuzzer targets that the tests run for a few seconds. help2man writes the manual page from
 # the game's --help. elfutils' libdw-dev names the frames of a crash report. The analytics
-# collector serves with libmicrohttpd, stores in SQLite and inflates with zlib.
+# collector serves with libmicrohttpd, stores in SQLite and inflates with zlib; npm fetches the
+# chart library its dashboard is built with.
 packages=(
     build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
     libsdl2-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
-    nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev zlib1g-dev
+    nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev
     fonts-comfortaa fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libdw-dev
     xvfb xauth libgl1-mesa-dri libegl-mesa0
     help2man
     libmicrohttpd-dev libsqlite3-dev zlib1g-dev
 )
+# A node.js that brings its own npm (as NodeSource's does) is left as it is.
+command -v npm >/dev/null || packages+=(npm)
 optional=()
 if [ "${1:-}" = "--tests" ]; then
     optional=(lintian)

@@ -32,6 +32,9 @@ else
     echo "== fuzz: clang++ not found; fuzz targets skipped =="
 fi
 
+echo "== dashboard =="
+"$root/scripts/dashboard-test.sh"
+
 echo "== web =="
 WEB_JOBS=$jobs "$root/scripts/web.sh"
 "$root/scripts/web-test.sh"

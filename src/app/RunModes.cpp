@@ -89,7 +89,7 @@ int Finish(engine::RuntimeCore& core, const engine::RunOptions& options, std::of
 
 int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot,
                 const std::optional<engine::Recording>& replay) {
-    engine::RuntimeConfig config = ReplayConfig(CoreConfig(options, std::nullopt), replay);
+    engine::RuntimeConfig config = ReplayConfig(CoreConfig(options), replay);
     engine::HeadlessRuntime runtime(bot.play ? BotConfig(config) : config);
     std::ofstream recording;
     engine::RunOptions recorded = options;
@@ -126,7 +126,7 @@ int RunHeadless(const engine::RunOptions& options, const AutoplayRequest& bot,
 }
 
 int RunSoak(const engine::RunOptions& options, const AutoplayRequest& bot) {
-    engine::HeadlessRuntime runtime(CoreConfig(options, std::nullopt));
+    engine::HeadlessRuntime runtime(CoreConfig(options));
     std::ofstream recording;
     if (!SetUpTape(options, runtime.core(), recording, std::nullopt)) {
         return 2;

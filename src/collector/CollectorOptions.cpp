@@ -8,12 +8,16 @@ namespace collector {
 const char* const kCollectorUsage =
     "usage: collector --dir DIR [--port N] [--install-rate EVENTS_PER_S] "
     "[--address-rate EVENTS_PER_S]\n"
+    "       [--curve FILE] [--dashboard DIR]\n"
     "Takes the game's analytics batches on http://127.0.0.1:PORT/v1/events (default port 8787)\n"
-    "into DIR/events.sqlite and answers GET /v1/summary with the admin token.\n"
+    "into DIR/events.sqlite; with the admin token it answers GET /v1/summary, /v1/dashboard and\n"
+    "/v1/curve, whose page is http://127.0.0.1:PORT/dashboard/\n"
     "  --dir DIR            the collector's folder: events.sqlite, build-keys, admin-token\n"
     "  --port N             the port on 127.0.0.1; 0 lets the system pick one\n"
     "  --install-rate N     events per second one install may send (default 20)\n"
     "  --address-rate N     events per second one client address may send (default 2000)\n"
+    "  --curve FILE         the curve.tsv of scripts/difficulty.sh, drawn beside the players\n"
+    "  --dashboard DIR      the dashboard's files (default: dashboard beside the executable)\n"
     "Each may send a minute's worth at once; past that the answer is 429 with Retry-After.\n";
 
 namespace {
@@ -37,7 +41,8 @@ std::variant<CollectorOptions, HelpWanted, OptionsFault> ParseOptions(
         }
         if (index + 1 >= arguments.size()) {
             return OptionsFault{name == "--dir" || name == "--port" || name == "--install-rate" ||
-                                        name == "--address-rate"
+                                        name == "--address-rate" || name == "--curve" ||
+                                        name == "--dashboard"
                                     ? name + ": missing its value"
                                     : name + ": unknown switch"};
         }
@@ -45,6 +50,10 @@ std::variant<CollectorOptions, HelpWanted, OptionsFault> ParseOptions(
         if (name == "--dir") {
             options.folder = value;
             hasFolder = !value.empty();
+        } else if (name == "--curve") {
+            options.curveFile = value;
+        } else if (name == "--dashboard") {
+            options.dashboardFolder = value;
         } else if (name == "--port") {
             unsigned port = 0;
             auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), port);

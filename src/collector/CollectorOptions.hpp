@@ -14,6 +14,10 @@ struct CollectorOptions {
     std::filesystem::path folder;
     std::uint16_t port = 8787;
     RateLimits limits;
+    // The predicted curve the dashboard draws beside the players' deaths; none when empty.
+    std::filesystem::path curveFile;
+    // The dashboard's page and scripts; empty for where the build puts them.
+    std::filesystem::path dashboardFolder;
 };
 
 struct HelpWanted {};

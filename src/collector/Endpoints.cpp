@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "collector/BatchParser.hpp"
+#include "collector/CurveFile.hpp"
 #include "collector/Gzip.hpp"
 #include "collector/Log.hpp"
 
@@ -14,6 +15,9 @@ namespace {
 
 constexpr const char* kEventsPath = "/v1/events";
 constexpr const char* kSummaryPath = "/v1/summary";
+constexpr const char* kDashboardDataPath = "/v1/dashboard";
+constexpr const char* kCurvePath = "/v1/curve";
+constexpr std::string_view kPagePrefix = "/dashboard/";
 
 // A web page on another origin may post batches: the answers say so, and the browser's
 // preflight learns which headers it may send.
@@ -97,13 +101,28 @@ std::optional<Answer> Endpoints::AnswerHead(const RequestHead& head) {
         auto refused = CheckBatchHead(head);
         return refused ? std::optional(WithAnyOrigin(std::move(*refused))) : std::nullopt;
     }
-    if (head.path == kSummaryPath) {
+    const bool isPage = head.path == "/dashboard" || head.path.starts_with(kPagePrefix);
+    if (head.path == kSummaryPath || head.path == kDashboardDataPath || head.path == kCurvePath ||
+        isPage) {
         if (head.method != "GET") {
             Answer answer = Error(405, "only GET is answered here");
             answer.headers.push_back({"Allow", "GET"});
             return answer;
         }
-        return AnswerSummary(head);
+        if (head.path == "/dashboard") {
+            // The page names its files relative to its folder.
+            return Answer{301, "", {{"Location", std::string(kPagePrefix)}}};
+        }
+        if (isPage) {
+            return AnswerPageFile(head.path.substr(kPagePrefix.size()));
+        }
+        if (auto refused = RefuseWithoutToken(head)) {
+            return refused;
+        }
+        if (head.path == kDashboardDataPath) {
+            return AnswerDashboard(head);
+        }
+        return head.path == kCurvePath ? AnswerCurve(head) : AnswerSummary(head);
     }
     return Error(404, "no such path; batches go to POST /v1/events");
 }
@@ -169,7 +188,7 @@ Answer Endpoints::AnswerBatch(const RequestHead& head, std::string body, bool to
         nlohmann::json{{"accepted", stored->accepted}, {"duplicates", stored->duplicates}}.dump()));
 }
 
-Answer Endpoints::AnswerSummary(const RequestHead& head) {
+std::optional<Answer> Endpoints::RefuseWithoutToken(const RequestHead& head) const {
     constexpr std::string_view kBearer = "Bearer ";
     if (!head.authorization || !head.authorization->starts_with(kBearer) ||
         !secrets_.IsAdminToken(std::string_view(*head.authorization).substr(kBearer.size()))) {
@@ -177,12 +196,53 @@ Answer Endpoints::AnswerSummary(const RequestHead& head) {
         answer.headers.push_back({"WWW-Authenticate", "Bearer"});
         return answer;
     }
+    return std::nullopt;
+}
+
+Answer Endpoints::AnswerSummary(const RequestHead&) {
     try {
         return Json(200, SummaryJson(summary_.Read()));
     } catch (const StoreError& error) {
         LogError(std::string("summary: ") + error.what());
         return Error(503, "the store could not be read; retry later");
     }
+}
+
+Answer Endpoints::AnswerDashboard(const RequestHead& head) {
+    auto filter = ReadFilter(head.from, head.to, head.build);
+    if (auto* fault = std::get_if<FilterFault>(&filter)) {
+        return Error(400, fault->what);
+    }
+    try {
+        Answer answer = Json(200, dashboard_.queries.Read(std::get<DashboardFilter>(filter)));
+        answer.headers.push_back({"Cache-Control", "no-store"});
+        return answer;
+    } catch (const StoreError& error) {
+        LogError(std::string("dashboard: ") + error.what());
+        return Error(503, "the store could not be read; retry later");
+    }
+}
+
+Answer Endpoints::AnswerCurve(const RequestHead&) const {
+    Answer answer = Json(200, CurveJson(dashboard_.curveFile));
+    answer.headers.push_back({"Cache-Control", "no-store"});
+    return answer;
+}
+
+Answer Endpoints::AnswerPageFile(const std::string& name) const {
+    const PageFile* file = dashboard_.files.Find(name);
+    if (file == nullptr) {
+        return Error(404, "no such file of the dashboard");
+    }
+    // The page runs only its own scripts and talks only to this collector.
+    return Answer{200,
+                  file->body,
+                  {{"Content-Security-Policy",
+                    "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'"},
+                   {"X-Content-Type-Options", "nosniff"},
+                   {"Referrer-Policy", "no-referrer"},
+                   {"Cache-Control", "no-cache"}},
+                  file->contentType};
 }
 
 }  // namespace collector

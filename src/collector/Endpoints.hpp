@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "collector/DashboardFiles.hpp"
+#include "collector/DashboardQueries.hpp"
 #include "collector/GroupCommitter.hpp"
 #include "collector/RateLimiter.hpp"
 #include "collector/Secrets.hpp"
@@ -25,6 +27,10 @@ struct RequestHead {
     std::optional<std::string> buildKey;
     std::optional<std::string> authorization;
     std::optional<std::size_t> contentLength;
+    // The dashboard's filter from the address: from=YYYY-MM-DD, to=YYYY-MM-DD, build=B.
+    std::optional<std::string> from;
+    std::optional<std::string> to;
+    std::optional<std::string> build;
     // Only for the rate limit; never stored or logged.
     std::string address;
 };
@@ -33,17 +39,26 @@ struct Answer {
     unsigned status = 200;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
+    std::string contentType = "application/json";
+};
+
+// What the dashboard reads: its queries, its files and the predicted curve's file.
+struct DashboardParts {
+    DashboardQueries& queries;
+    const DashboardFiles& files;
+    std::filesystem::path curveFile;
 };
 
 // The collector's HTTP answers, apart from the server that carries them.
 class Endpoints {
 public:
     Endpoints(Secrets secrets, GroupCommitter& committer, SummaryQueries& summary,
-              RateLimiter& limiter)
+              RateLimiter& limiter, DashboardParts dashboard)
         : secrets_(std::move(secrets)),
           committer_(committer),
           summary_(summary),
-          limiter_(limiter) {}
+          limiter_(limiter),
+          dashboard_(std::move(dashboard)) {}
 
     // The answer a request gets from its head alone (a wrong key, a body announced too
     // large, the summary, an unknown path); none when its body is needed.
@@ -53,12 +68,17 @@ public:
 
 private:
     std::optional<Answer> CheckBatchHead(const RequestHead& head) const;
+    std::optional<Answer> RefuseWithoutToken(const RequestHead& head) const;
     Answer AnswerSummary(const RequestHead& head);
+    Answer AnswerDashboard(const RequestHead& head);
+    Answer AnswerCurve(const RequestHead& head) const;
+    Answer AnswerPageFile(const std::string& name) const;
 
     Secrets secrets_;
     GroupCommitter& committer_;
     SummaryQueries& summary_;
     RateLimiter& limiter_;
+    DashboardParts dashboard_;
 };
 
 }  // namespace collector

@@ -70,6 +70,13 @@ RequestHead ReadHead(MHD_Connection* connection, const char* url, const char* me
         }
     }
     head.authorization = Header(connection, MHD_HTTP_HEADER_AUTHORIZATION);
+    const auto argument = [&](const char* name) -> std::optional<std::string> {
+        const char* value = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    };
+    head.from = argument("from");
+    head.to = argument("to");
+    head.build = argument("build");
     head.contentLength = ContentLength(connection);
     head.address = ClientAddress(connection);
     return head;
@@ -82,7 +89,7 @@ MHD_Result Send(MHD_Connection* connection, const Answer& answer) {
         return MHD_NO;
     }
     if (!answer.body.empty()) {
-        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "application/json");
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, answer.contentType.c_str());
     }
     for (const auto& [name, value] : answer.headers) {
         MHD_add_response_header(response, name.c_str(), value.c_str());

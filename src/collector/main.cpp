@@ -41,12 +41,17 @@ int Serve(const collector::CollectorOptions& options) {
     collector::SummaryQueries summary(storePath);
     collector::GroupCommitter committer(store);
     collector::RateLimiter limiter(options.limits);
-    collector::Endpoints endpoints(std::move(secrets), committer, summary, limiter);
+    collector::DashboardQueries dashboardQueries(storePath);
+    collector::DashboardFiles dashboardFiles(options.dashboardFolder.empty()
+                                                 ? collector::DefaultDashboardFolder()
+                                                 : options.dashboardFolder);
+    collector::Endpoints endpoints(std::move(secrets), committer, summary, limiter,
+                                   {dashboardQueries, dashboardFiles, options.curveFile});
 
     collector::HttpServer server(endpoints, options.port);
     collector::LogInfo("store " + storePath);
     collector::LogInfo("listening on http://127.0.0.1:" + std::to_string(server.Port()) +
-                       "/v1/events");
+                       "/v1/events; the dashboard at /dashboard/");
     int signal = 0;
     sigwait(&stopSignals, &signal);
     collector::LogInfo("stopping: requests under way are answered first");
