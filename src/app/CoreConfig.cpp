@@ -15,6 +15,8 @@ engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
     config.offline = options.offline;
     config.writeDebugLog = options.debugLog;
     config.adsReady = options.adsReady;
+    config.analyticsUrl = options.analyticsUrl;
+    config.analyticsKey = options.analyticsKey;
     if (options.editorWindows) {
         config.platformName = "editor-windows";
     }

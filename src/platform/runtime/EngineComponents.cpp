@@ -15,6 +15,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/InputField.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/AnalyticsSettings.hpp"
 #include "platform/ui/SimulatedAdsSettings.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
@@ -39,6 +40,7 @@ void RegisterEngineComponents() {
     RegisterComponent<Rigidbody>("Rigidbody");
     RegisterComponent<Camera>("Camera");
     RegisterComponent<SimulatedAdsSettings>("SimulatedAdsSettings");
+    RegisterComponent<AnalyticsSettings>("AnalyticsSettings");
 }
 
 }  // namespace engine

@@ -19,10 +19,18 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
     if (config.dataDir) {
         log_.OpenFile(*config.dataDir / "game.log");
         prefs_ = std::make_unique<Prefs>(log_, *config.dataDir);
-        analytics_.OpenFile(*config.dataDir / Analytics::kFileName);
     } else {
         prefs_ = std::make_unique<Prefs>(log_);
     }
+    if (!config.platformName.empty()) {
+        analytics_.SetPlatform(config.platformName);
+    }
+    analytics_.SetSharing(prefs_->GetInt(Analytics::kSharingPref, 1) == 1);
+    if (const auto queueDir = config.dataDir ? config.dataDir : config.analyticsDir) {
+        analytics_.SetInstall(BeginInstallSession(*queueDir, log_));
+        analytics_.OpenFile(*queueDir / Analytics::kFileName);
+    }
+    analytics_.SetCollectorOverride(config.analyticsUrl, config.analyticsKey);
     device_.SetNetworkReachable(!config.offline);
     if (config.adsReady) {
         ads_.FixReadiness(*config.adsReady);
@@ -45,11 +53,13 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
 RuntimeCore::~RuntimeCore() {
     // Objects end first, while the services they may use still exist; prefs are saved last.
     engine_.reset();
+    analytics_.EndSession();
     prefs_->Flush();
 }
 
 void RuntimeCore::SaveForExit() {
     prefs_->Flush();
+    analytics_.EndSession();
     log_.CloseFile();
     analytics_.CloseFile();
 }
@@ -66,6 +76,8 @@ bool RuntimeCore::Start(const std::string& scene) {
     if (!engine_->LoadSceneNow(0)) {
         return false;
     }
+    // A first scene without analytics settings still sends to a collector the command named.
+    analytics_.ConnectCollector("", "");
     if (requested != 0) {
         engine_->LoadScene(requested);
     }

@@ -32,6 +32,11 @@ struct RuntimeConfig {
     bool writeDebugLog = false;  // debug lines to the terminal and the file as well
     // What Input reports as the platform; empty: the platform the game was built for.
     std::string platformName;
+    // The collector named on the command line, over the scene's; empty: the scene's.
+    std::string analyticsUrl;
+    std::string analyticsKey;
+    // Where the events queue lives in a run that keeps no data folder; none: in memory.
+    std::optional<std::filesystem::path> analyticsDir;
 };
 
 // What every runtime is built from: the services, the engine and the scene data, wired the same

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One event waiting for the collector, as its line of the events file.
+struct QueuedEvent {
+    std::uint64_t ordinal = 0;  // its place in this run's queue, rising
+    std::string id;
+    std::string line;
+};
+
+// The events not yet delivered, oldest first, shared by the game's thread (which adds them once
+// they are in the events file) and the delivery (which takes them in batches). It is bounded in
+// bytes: past the cap the oldest events go and are counted. What has left the queue (delivered,
+// refused for good or dropped) is remembered as the id of the last event to leave, the cursor,
+// which the delivery writes to disk so that a restart resends nothing twice but what was in the
+// air.
+class AnalyticsQueue {
+public:
+    static constexpr std::size_t kDefaultByteCap = 1024 * 1024;
+
+    explicit AnalyticsQueue(std::size_t byteCap = kDefaultByteCap) : byteCap_(byteCap) {}
+
+    // Adds an event; returns how many of the oldest went to keep the queue within its cap.
+    std::size_t Push(std::string id, std::string line);
+
+    // Up to `count` events from the front, copied.
+    std::vector<QueuedEvent> Front(std::size_t count) const;
+
+    // The events up to and including `ordinal` have left; later ones stay.
+    void Remove(std::uint64_t throughOrdinal);
+
+    // Empties the queue: the player stopped sharing. The cursor is forgotten with it.
+    void Clear();
+
+    std::size_t Size() const;
+    std::size_t Bytes() const;
+
+    // The id of the last event to leave, once, when it changed since the last call.
+    std::optional<std::string> TakeChangedCursor();
+
+private:
+    void PopFront();
+
+    mutable std::mutex mutex_;
+    std::deque<QueuedEvent> events_;
+    std::size_t byteCap_;
+    std::size_t bytes_ = 0;
+    std::uint64_t nextOrdinal_ = 0;
+    std::string cursor_;
+    bool cursorChanged_ = false;
+};
+
+// The events of the files (oldest file first, each a list of lines) that come after the cursor:
+// all of them when the cursor is not among them, as it then left with a file rotated away.
+// Lines without an event id (written before ids were given) are skipped.
+std::vector<std::pair<std::string, std::string>> EventsAfterCursor(
+    const std::vector<std::vector<std::string>>& files, const std::string& cursor);
+
+// The cursor file's contents; empty when there is none or it cannot be read.
+std::string ReadCursorFile(const std::filesystem::path& path);
+
+}  // namespace engine
