@@ -7,15 +7,17 @@ set -euo pipefail
 # Mesa's software GL and EGL drivers are named, not left to recommends, so that windowed runs and
 # the GL tests work on a fresh machine without a GPU. clang and its runtime libraries build the
 # libFuzzer targets that the tests run for a few seconds. help2man writes the manual page from
-# the game's --help. zlib and libcurl compress and post the analytics batches.
+# the game's --help. The analytics collector serves with libmicrohttpd, stores in SQLite and
+# inflates with zlib; the game compresses and posts its batches with zlib and libcurl.
 packages=(
     build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
     libsdl2-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
-    nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev zlib1g-dev libcurl4-openssl-dev
+    nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev libcurl4-openssl-dev
     fonts-comfortaa fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri libegl-mesa0
     help2man
+    libmicrohttpd-dev libsqlite3-dev zlib1g-dev
 )
 optional=()
 if [ "${1:-}" = "--tests" ]; then
