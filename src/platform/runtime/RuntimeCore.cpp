@@ -51,7 +51,9 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
 }
 
 RuntimeCore::~RuntimeCore() {
-    // Objects end first, while the services they may use still exist; prefs are saved last.
+    // Objects end first, while the services they may use still exist; prefs are saved last. The
+    // session's end is stamped with the last game time, as the clock goes with the engine.
+    analytics_.SetClock([end = engine_->time().GameTime()] { return end; });
     engine_.reset();
     analytics_.EndSession();
     prefs_->Flush();
