@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 #include "platform/services/TextLines.hpp"
 
@@ -111,7 +112,7 @@ void Analytics::Initialize() {
     initialized_ = true;
     AnalyticsEvent start;
     start.type = AnalyticsEventType::SessionStart;
-    Queue(std::move(start));
+    Enqueue(std::move(start));
 }
 
 bool Analytics::OpenFile(const std::filesystem::path& path, std::uintmax_t sizeLimit) {
@@ -203,12 +204,12 @@ void Analytics::Send(AnalyticsEvent event) {
     CutUtf8(event.name, kLongestName);
     CutUtf8(event.message, kLongestMessage);
     event.time = clock_ ? clock_() : 0.0;
-    Queue(event);
+    Enqueue(event);
     KeepLatest(events_, kKeptEvents);
     events_.push_back(std::move(event));
 }
 
-void Analytics::Queue(AnalyticsEvent event) {
+void Analytics::Enqueue(AnalyticsEvent event) {
     if (!sharing_) {
         return;
     }
@@ -223,22 +224,34 @@ void Analytics::Queue(AnalyticsEvent event) {
         WriteToFile(line);
     }
     if (delivery_) {
-        const std::size_t dropped = queue_.Push(std::move(stamp.id), std::move(line));
+        const bool drops = event.type == AnalyticsEventType::Dropped;
+        const std::size_t size = line.size();
+        const std::size_t dropped = queue_.Push(std::move(stamp.id), std::move(line), drops);
         delivery_->Wake();
         TakeDeliveryNotes();
-        if (dropped > 0 && event.type != AnalyticsEventType::Dropped) {
-            SendDropped(dropped);
+        NoteDrops(dropped);
+        // The count goes once there is room again, so that it pushes out nothing itself.
+        if (unreportedDrops_ > 0 && !drops && queue_.HasRoomFor(size)) {
+            ReportDrops();
         }
     }
 }
 
-void Analytics::SendDropped(std::size_t count) {
-    log_.Warning("analytics: the queue is full; dropped the " + std::to_string(count) +
-                 " oldest events not delivered");
+void Analytics::NoteDrops(std::size_t dropped) {
+    if (dropped > 0 && unreportedDrops_ == 0) {
+        log_.Warning("analytics: the queue is full; its oldest events are dropped, and counted, "
+                     "until the collector takes some");
+    }
+    unreportedDrops_ += dropped;
+}
+
+void Analytics::ReportDrops() {
     AnalyticsEvent dropped;
     dropped.type = AnalyticsEventType::Dropped;
-    dropped.count = static_cast<std::int64_t>(count);
-    Queue(std::move(dropped));
+    dropped.count = static_cast<std::int64_t>(std::exchange(unreportedDrops_, 0));
+    log_.Info("analytics: " + std::to_string(dropped.count) +
+              " queued events were dropped undelivered");
+    Enqueue(std::move(dropped));
 }
 
 void Analytics::SetCollectorOverride(std::string url, std::string buildKey) {
@@ -260,15 +273,21 @@ bool Analytics::ConnectCollector(const std::string& url, const std::string& buil
         config.cursorFile = CursorPath();
     }
     std::string why;
-    delivery_ = engine::StartDelivery(queue_, std::move(config), why);
-    if (!delivery_) {
+    std::unique_ptr<AnalyticsDelivery> delivery =
+        engine::StartDelivery(queue_, std::move(config), why);
+    if (!delivery) {
         log_.Error("analytics: cannot send events to the collector: " + why +
                    "; they stay in the local queue");
         return false;
     }
+    AttachDelivery(std::move(delivery));
+    return true;
+}
+
+void Analytics::AttachDelivery(std::unique_ptr<AnalyticsDelivery> delivery) {
+    delivery_ = std::move(delivery);
     QueueFromFiles();
     delivery_->Wake();
-    return true;
 }
 
 // The events a last run left undelivered go first, in the order they were written.
@@ -290,12 +309,8 @@ void Analytics::QueueFromFiles() {
         }
         files.push_back(SplitLines(*file.bytes));
     }
-    std::size_t dropped = 0;
     for (auto& [id, line] : EventsAfterCursor(files, ReadCursorFile(CursorPath()))) {
-        dropped += queue_.Push(std::move(id), std::move(line));
-    }
-    if (dropped > 0) {
-        SendDropped(dropped);
+        NoteDrops(queue_.Push(std::move(id), std::move(line)));
     }
 }
 
@@ -319,7 +334,11 @@ void Analytics::EndSession() {
     end.type = AnalyticsEventType::SessionEnd;
     end.length = std::chrono::duration<double>(std::chrono::steady_clock::now() - sessionStart_)
                      .count();
-    Queue(std::move(end));
+    Enqueue(std::move(end));
+    // Counted last, so that nothing pushes out events after the count.
+    if (unreportedDrops_ > 0 && sharing_) {
+        ReportDrops();
+    }
     if (delivery_) {
         delivery_->Finish();
         TakeDeliveryNotes();
@@ -346,6 +365,7 @@ void Analytics::SetSharing(bool on) {
         return;
     }
     queue_.Clear();
+    unreportedDrops_ = 0;
     if (!filePath_.empty()) {
         file_.Close();
         for (const std::filesystem::path& path :

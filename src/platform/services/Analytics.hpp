@@ -96,6 +96,10 @@ public:
     // in the file. False, with the reason logged, when this platform cannot send or the address
     // is not one it takes.
     bool ConnectCollector(const std::string& url, const std::string& buildKey);
+    // The delivery that takes from Queue() from now on, the events of the open file not
+    // delivered yet first; ConnectCollector's, or a check's own.
+    void AttachDelivery(std::unique_ptr<AnalyticsDelivery> delivery);
+    std::filesystem::path CursorPath() const;
     bool Delivering() const { return delivery_ != nullptr; }
     // The game pauses: what is queued goes now, on the delivery's thread.
     void Flush();
@@ -119,7 +123,7 @@ public:
     // with the session's own events.
     const std::vector<AnalyticsEvent>& Events() const { return events_; }
     void Clear() { events_.clear(); }
-    const AnalyticsQueue& Queue() const { return queue_; }
+    AnalyticsQueue& Queue() { return queue_; }
 
     static constexpr std::size_t kKeptEvents = 512;
 
@@ -131,13 +135,13 @@ public:
 private:
     void Send(AnalyticsEvent event);
     // Stamps the event, writes it to the file and queues it for the delivery.
-    void Queue(AnalyticsEvent event);
-    void SendDropped(std::size_t count);
+    void Enqueue(AnalyticsEvent event);
+    void NoteDrops(std::size_t dropped);
+    void ReportDrops();
     void WriteToFile(const std::string& line);
     void QueueFromFiles();
     void TakeDeliveryNotes();
     void DropTornLastLine(const std::filesystem::path& path);
-    std::filesystem::path CursorPath() const;
 
     Log& log_;
     Clock clock_;
@@ -148,6 +152,7 @@ private:
     std::chrono::steady_clock::time_point sessionStart_;
     AnalyticsQueue queue_;
     std::unique_ptr<AnalyticsDelivery> delivery_;
+    std::size_t unreportedDrops_ = 0;  // dropped from the full queue, not yet counted in an event
     std::string overrideUrl_;
     std::string overrideKey_;
 

@@ -6,12 +6,22 @@
 
 namespace engine {
 
-std::size_t AnalyticsQueue::Push(std::string id, std::string line) {
+void AnalyticsQueue::SetByteCap(std::size_t bytes) {
+    const std::lock_guard lock(mutex_);
+    byteCap_ = bytes;
+}
+
+bool AnalyticsQueue::HasRoomFor(std::size_t bytes) const {
+    const std::lock_guard lock(mutex_);
+    return bytes_ + bytes <= byteCap_;
+}
+
+std::size_t AnalyticsQueue::Push(std::string id, std::string line, bool mayExceedCap) {
     const std::lock_guard lock(mutex_);
     bytes_ += line.size();
     events_.push_back({nextOrdinal_++, std::move(id), std::move(line)});
     std::size_t dropped = 0;
-    while (bytes_ > byteCap_ && events_.size() > 1) {
+    while (!mayExceedCap && bytes_ > byteCap_ && events_.size() > 1) {
         PopFront();
         ++dropped;
     }

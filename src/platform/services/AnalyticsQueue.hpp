@@ -30,8 +30,14 @@ public:
 
     explicit AnalyticsQueue(std::size_t byteCap = kDefaultByteCap) : byteCap_(byteCap) {}
 
-    // Adds an event; returns how many of the oldest went to keep the queue within its cap.
-    std::size_t Push(std::string id, std::string line);
+    // The cap from now on; a queue past it drops its oldest at the next event.
+    void SetByteCap(std::size_t bytes);
+
+    // Adds an event; returns how many of the oldest went to keep the queue within its cap. An
+    // event that may exceed the cap (the count of those drops) pushes none out.
+    std::size_t Push(std::string id, std::string line, bool mayExceedCap = false);
+    // True when an event of `bytes` fits without pushing another out.
+    bool HasRoomFor(std::size_t bytes) const;
 
     // Up to `count` events from the front, copied.
     std::vector<QueuedEvent> Front(std::size_t count) const;
