@@ -55,7 +55,7 @@ public:
         if (!thread_.joinable()) {
             return;
         }
-        uploader_.Flush();
+        uploader_.FlushAtQuit();
         {
             std::unique_lock lock(mutex_);
             finishing_ = true;

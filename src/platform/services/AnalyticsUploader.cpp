@@ -37,6 +37,10 @@ void AnalyticsUploader::Step(const std::atomic<bool>* stop) {
     if (flushAsked_.exchange(false)) {
         schedule_.Flush();
     }
+    if (quitAsked_.exchange(false)) {
+        schedule_.Flush();
+        schedule_.RetryNow();
+    }
     while ((stop == nullptr || !*stop) && schedule_.Due(clock_(), queue_.Size())) {
         SendBatch();
     }

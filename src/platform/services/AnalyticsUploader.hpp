@@ -42,6 +42,8 @@ public:
     std::optional<double> NextDue() const;
     // Any thread: everything pending goes as soon as the backoff allows.
     void Flush() { flushAsked_ = true; }
+    // Any thread, at the quit: a flush that tries once even while a backoff runs.
+    void FlushAtQuit() { quitAsked_ = true; }
 
     // Lines for the game's log, oldest first, taken once.
     std::vector<std::string> TakeNotes();
@@ -59,6 +61,7 @@ private:
     std::optional<std::filesystem::path> cursorFile_;
     DeliverySchedule schedule_;
     std::atomic<bool> flushAsked_ = false;
+    std::atomic<bool> quitAsked_ = false;
     bool failing_ = false;  // the last attempt failed: said once, not per retry
     mutable std::mutex mutex_;  // guards the notes and the tally
     std::vector<std::string> notes_;

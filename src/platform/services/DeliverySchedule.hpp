@@ -29,6 +29,8 @@ public:
     void Flush() { flushing_ = true; }
     bool Flushing() const { return flushing_; }
     void QueueEmpty() { flushing_ = false; }
+    // The quit: one more try at once, whatever the backoff; a failure backs off as any does.
+    void RetryNow() { retryAt_ = 0.0; }
 
     // A batch left the queue (taken, or refused for good).
     void Sent(double now);

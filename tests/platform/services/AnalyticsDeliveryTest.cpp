@@ -46,10 +46,12 @@ PostResult Status(int status) {
     return {status, status == 0 ? "Couldn't connect to server" : "", std::nullopt};
 }
 
-// At `at` seconds, after an optional flush, the uploader steps: it sends what is due.
+// At `at` seconds, after an optional flush (a pause) or the quit's, the uploader steps: it sends
+// what is due.
 struct Moment {
     double at = 0.0;
     bool flush = false;
+    bool quit = false;
 };
 
 struct RuleCase {
@@ -169,6 +171,15 @@ const RuleCase kRules[] = {
      0,
      0,
      {kNoAnswer, kBack}},
+    {"the quit tries once more even in the backoff",
+     50,
+     {Status(0), Status(0)},
+     {{0.0}, {0.5, false, true}, {0.6, false, true}},
+     0.0,
+     {50, 50, 50},
+     0,
+     0,
+     {kNoAnswer, kBack}},
     {"400 drops the batch for good",
      50,
      {{400, "{\"error\":\"event 3: unknown type\"}", std::nullopt}},
@@ -231,6 +242,9 @@ TEST_P(DeliveryRule, SendsWhatIsDueAndKeepsWhatFailed) {
         now = moment.at;
         if (moment.flush) {
             uploader.Flush();
+        }
+        if (moment.quit) {
+            uploader.FlushAtQuit();
         }
         uploader.Step();
     }
