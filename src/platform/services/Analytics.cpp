@@ -214,8 +214,7 @@ void Analytics::Enqueue(AnalyticsEvent event) {
         return;
     }
     if (event.type == AnalyticsEventType::SessionStart ||
-        event.type == AnalyticsEventType::SessionEnd ||
-        event.type == AnalyticsEventType::Dropped) {
+        event.type == AnalyticsEventType::SessionEnd || event.type == AnalyticsEventType::Dropped) {
         event.time = clock_ ? clock_() : 0.0;
     }
     EventStamp stamp{RandomId(), nextSeq_++, wallClock_()};
@@ -239,8 +238,9 @@ void Analytics::Enqueue(AnalyticsEvent event) {
 
 void Analytics::NoteDrops(std::size_t dropped) {
     if (dropped > 0 && unreportedDrops_ == 0) {
-        log_.Warning("analytics: the queue is full; its oldest events are dropped, and counted, "
-                     "until the collector takes some");
+        log_.Warning(
+            "analytics: the queue is full; its oldest events are dropped, and counted, "
+            "until the collector takes some");
     }
     unreportedDrops_ += dropped;
 }
@@ -259,11 +259,13 @@ void Analytics::SetCollectorOverride(std::string url, std::string buildKey) {
     overrideKey_ = std::move(buildKey);
 }
 
-bool Analytics::ConnectCollector(const std::string& url, const std::string& buildKey) {
+bool Analytics::ConnectCollector(const std::string& url, const std::string& buildKey,
+                                 DeliveryPolicy policy) {
     if (delivery_ || ended_) {
         return true;
     }
     DeliveryConfig config;
+    config.policy = policy;
     config.url = overrideUrl_.empty() ? url : overrideUrl_;
     config.buildKey = overrideKey_.empty() ? buildKey : overrideKey_;
     if (config.url.empty()) {
@@ -332,8 +334,8 @@ void Analytics::EndSession() {
     ended_ = true;
     AnalyticsEvent end;
     end.type = AnalyticsEventType::SessionEnd;
-    end.length = std::chrono::duration<double>(std::chrono::steady_clock::now() - sessionStart_)
-                     .count();
+    end.length =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - sessionStart_).count();
     Enqueue(std::move(end));
     // Counted last, so that nothing pushes out events after the count.
     if (unreportedDrops_ > 0 && sharing_) {
@@ -373,8 +375,7 @@ void Analytics::SetSharing(bool on) {
             std::error_code error;
             std::filesystem::remove(path, error);
             if (error) {
-                log_.Error("analytics: cannot remove " + QuotedPath(path) + ": " +
-                           error.message());
+                log_.Error("analytics: cannot remove " + QuotedPath(path) + ": " + error.message());
             }
         }
         PersistDataWrites();

@@ -2,17 +2,17 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/services/AnalyticsDelivery.hpp"
-#include "platform/services/AnalyticsIds.hpp"
 #include "platform/services/AnalyticsEnvelope.hpp"
+#include "platform/services/AnalyticsIds.hpp"
 #include "platform/services/AnalyticsQueue.hpp"
 #include "platform/services/Log.hpp"
 #include "platform/services/RotatingFile.hpp"
@@ -90,12 +90,14 @@ public:
 
     // A collector named on the command line, which wins over the scene's.
     void SetCollectorOverride(std::string url, std::string buildKey);
-    // Starts sending to the collector at `url` (or the override's) with its build key: the
+    // Starts sending to the collector at `url` (or the override's) with its build key, in
+    // batches as `policy` says: the
     // events of the open file not delivered yet are queued first (past the queue's cap the
     // oldest are dropped and counted). Without an address nothing is sent and the events stay
     // in the file. False, with the reason logged, when this platform cannot send or the address
     // is not one it takes.
-    bool ConnectCollector(const std::string& url, const std::string& buildKey);
+    bool ConnectCollector(const std::string& url, const std::string& buildKey,
+                          DeliveryPolicy policy = {});
     // The delivery that takes from Queue() from now on, the events of the open file not
     // delivered yet first; ConnectCollector's, or a check's own.
     void AttachDelivery(std::unique_ptr<AnalyticsDelivery> delivery);

@@ -6,7 +6,10 @@
 namespace engine {
 
 void AnalyticsSettings::Awake() {
-    engine().analytics().ConnectCollector(collectorUrl, buildKey);
+    DeliveryPolicy policy;
+    policy.batchSize = static_cast<std::size_t>(batchEvents);
+    policy.interval = sendEverySeconds;
+    engine().analytics().ConnectCollector(collectorUrl, buildKey, policy);
 }
 
 }  // namespace engine
