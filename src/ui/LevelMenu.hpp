@@ -13,8 +13,8 @@
 
 namespace ui {
 
-// The level's small options panel with the sound, vibration and analytics switches. It is there only
-// before the run starts: the first road block the runner passes removes it.
+// The level's small options panel with the sound, vibration and analytics switches. It is there
+// only before the run starts: the first road block the runner passes removes it.
 class LevelMenu : public engine::Component {
 public:
     float timeToShowMenu = 0.0F;

@@ -61,8 +61,8 @@ public:
             finishing_ = true;
             woken_ = true;
             wake_.notify_one();
-            const auto deadline = SteadyClock::now() + std::chrono::duration<double>(
-                                                           config_.quitSeconds);
+            const auto deadline =
+                SteadyClock::now() + std::chrono::duration<double>(config_.quitSeconds);
             if (!done_.wait_until(lock, deadline, [this] { return finished_; })) {
                 abort_ = true;
             }

@@ -43,9 +43,8 @@ AnalyticsInstall BeginInstallSession(const std::filesystem::path& folder, Log& l
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
         const FileBytes file = ReadFileBytes(path, kInstallReadLimit);
-        const nlohmann::json stored = file.bytes
-                                          ? nlohmann::json::parse(*file.bytes, nullptr, false)
-                                          : nlohmann::json();
+        const nlohmann::json stored =
+            file.bytes ? nlohmann::json::parse(*file.bytes, nullptr, false) : nlohmann::json();
         const auto id = stored.is_object() ? stored.find("install") : stored.end();
         const auto sessions = stored.is_object() ? stored.find("sessions") : stored.end();
         if (id != stored.end() && id->is_string() && IsId(id->get<std::string>()) &&
@@ -62,8 +61,7 @@ AnalyticsInstall BeginInstallSession(const std::filesystem::path& folder, Log& l
     }
     const nlohmann::json kept = {{"install", install.id}, {"sessions", install.sessionNumber}};
     if (const FileResult written = WriteFileAtomically(path, kept.dump() + "\n"); !written) {
-        log.Error("cannot write analytics install file " + QuotedPath(path) + ": " +
-                  written.error);
+        log.Error("cannot write analytics install file " + QuotedPath(path) + ": " + written.error);
     }
     return install;
 }

@@ -6,8 +6,8 @@
 namespace engine {
 
 struct PostResult {
-    int status = 0;     // the HTTP status; 0 when no answer came
-    std::string error;  // why no answer came, or the start of a refusal's answer
+    int status = 0;                    // the HTTP status; 0 when no answer came
+    std::string error;                 // why no answer came, or the start of a refusal's answer
     std::optional<double> retryAfter;  // seconds the collector asked to wait
 };
 

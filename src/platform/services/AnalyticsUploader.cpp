@@ -73,8 +73,8 @@ void AnalyticsUploader::SendBatch() {
         } else {
             tally_.refused += batch.size();
             notes_.push_back("analytics: the collector refused a batch of " +
-                             std::to_string(batch.size()) + " events for good (" +
-                             Answer(result) + "); the batch is dropped");
+                             std::to_string(batch.size()) + " events for good (" + Answer(result) +
+                             "); the batch is dropped");
         }
         if (failing_) {
             failing_ = false;

@@ -62,7 +62,7 @@ private:
     DeliverySchedule schedule_;
     std::atomic<bool> flushAsked_ = false;
     std::atomic<bool> quitAsked_ = false;
-    bool failing_ = false;  // the last attempt failed: said once, not per retry
+    bool failing_ = false;      // the last attempt failed: said once, not per retry
     mutable std::mutex mutex_;  // guards the notes and the tally
     std::vector<std::string> notes_;
     DeliveryTally tally_;

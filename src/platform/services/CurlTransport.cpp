@@ -52,8 +52,7 @@ int CheckAbort(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-CurlTransport::CurlTransport(std::string url, std::string buildKey,
-                             const std::atomic<bool>& abort)
+CurlTransport::CurlTransport(std::string url, std::string buildKey, const std::atomic<bool>& abort)
     : url_(std::move(url)),
       keyHeader_("X-Build-Key: " + std::move(buildKey)),
       abort_(abort),

@@ -222,7 +222,14 @@ const RuleCase kRules[] = {
      {"analytics: cannot deliver events (HTTP 429); they stay queued and are retried with "
       "backoff",
       kBack}},
-    {"an empty queue sends nothing, flushed or not", 0, {}, {{0.0, true}, {500.0}}, 0.0, {}, 0, 0,
+    {"an empty queue sends nothing, flushed or not",
+     0,
+     {},
+     {{0.0, true}, {500.0}},
+     0.0,
+     {},
+     0,
+     0,
      {}},
 };
 
@@ -348,14 +355,13 @@ TEST_P(DeliveryResume, QueuesWhatCameAfterTheCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DeliveryResume,
-    ::testing::Values(ResumeCase{"no cursor: everything", {{"a", "b"}, {"c"}}, "", {"a", "b", "c"}},
-                    ResumeCase{"cursor in the previous file", {{"a", "b"}, {"c"}}, "a", {"b", "c"}},
-                    ResumeCase{"cursor at the end", {{"a", "b"}, {"c"}}, "c", {}},
-                    ResumeCase{"cursor rotated away: everything kept",
-                               {{"a", "b"}, {"c"}},
-                               "gone",
-                               {"a", "b", "c"}},
-                    ResumeCase{"lines without an id are not sent", {{"-", "a", "-"}}, "", {"a"}}),
+    ::testing::Values(
+        ResumeCase{"no cursor: everything", {{"a", "b"}, {"c"}}, "", {"a", "b", "c"}},
+        ResumeCase{"cursor in the previous file", {{"a", "b"}, {"c"}}, "a", {"b", "c"}},
+        ResumeCase{"cursor at the end", {{"a", "b"}, {"c"}}, "c", {}},
+        ResumeCase{
+            "cursor rotated away: everything kept", {{"a", "b"}, {"c"}}, "gone", {"a", "b", "c"}},
+        ResumeCase{"lines without an id are not sent", {{"-", "a", "-"}}, "", {"a"}}),
     [](const ::testing::TestParamInfo<ResumeCase>& info) {
         std::string name = info.param.name;
         for (char& c : name) {
