@@ -1,5 +1,8 @@
 #include "platform/services/AnalyticsIds.hpp"
 
+#include <unistd.h>
+
+#include <array>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -10,15 +13,20 @@ namespace engine {
 
 std::string RandomId() {
     static constexpr std::string_view kDigits = "0123456789abcdef";
-    std::random_device entropy;
+    std::array<unsigned char, 16> bytes{};
+    // getentropy is one system call; std::random_device draws from the processor's own source
+    // here, which takes about a hundred times longer.
+    if (::getentropy(bytes.data(), bytes.size()) != 0) {
+        std::random_device entropy;
+        for (unsigned char& byte : bytes) {
+            byte = static_cast<unsigned char>(entropy());
+        }
+    }
     std::string id;
     id.reserve(32);
-    for (int word = 0; word < 4; ++word) {
-        std::uint32_t bits = entropy();
-        for (int digit = 0; digit < 8; ++digit) {
-            id.push_back(kDigits[bits & 0xFU]);
-            bits >>= 4U;
-        }
+    for (const unsigned char byte : bytes) {
+        id.push_back(kDigits[byte >> 4U]);
+        id.push_back(kDigits[byte & 0xFU]);
     }
     return id;
 }
