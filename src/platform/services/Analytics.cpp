@@ -4,8 +4,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/services/TextLines.hpp"
-
 #include "platform/services/FileIo.hpp"
 #include "platform/services/KeepLatest.hpp"
 #include "platform/services/StorageSync.hpp"
@@ -297,7 +295,7 @@ void Analytics::QueueFromFiles() {
     if (!file_.IsOpen()) {
         return;
     }
-    std::vector<std::vector<std::string>> files;
+    std::vector<std::string> files;
     for (const std::filesystem::path& path : {RotatingFile::PreviousPath(filePath_), filePath_}) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error)) {
@@ -309,10 +307,15 @@ void Analytics::QueueFromFiles() {
                          file.error);
             continue;
         }
-        files.push_back(SplitLines(*file.bytes));
+        files.push_back(std::move(*file.bytes));
     }
-    for (auto& [id, line] : EventsAfterCursor(files, ReadCursorFile(CursorPath()))) {
-        NoteDrops(queue_.Push(std::move(id), std::move(line)));
+    std::vector<std::string_view> lines;
+    for (const std::string& bytes : files) {
+        const std::vector<std::string_view> whole = WholeLines(bytes);
+        lines.insert(lines.end(), whole.begin(), whole.end());
+    }
+    for (auto& [id, line] : EventsAfterCursor(lines, ReadCursorFile(CursorPath()))) {
+        NoteDrops(queue_.Push(std::move(id), std::string(line)));
     }
 }
 

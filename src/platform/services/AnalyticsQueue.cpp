@@ -77,7 +77,7 @@ void AnalyticsQueue::PopFront() {
 
 namespace {
 
-std::string IdOfLine(const std::string& line) {
+std::string IdOfLine(std::string_view line) {
     const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
     if (!event.is_object()) {
         return {};
@@ -90,23 +90,31 @@ constexpr ReadLimit kCursorReadLimit{"an analytics cursor file", 256};
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> EventsAfterCursor(
-    const std::vector<std::vector<std::string>>& files, const std::string& cursor) {
-    std::vector<std::pair<std::string, std::string>> events;
-    for (const std::vector<std::string>& lines : files) {
-        for (const std::string& line : lines) {
-            std::string id = IdOfLine(line);
-            if (id.empty()) {
-                continue;
-            }
-            if (!cursor.empty() && id == cursor) {
-                events.clear();
-                continue;
-            }
-            events.emplace_back(std::move(id), line);
+std::vector<std::pair<std::string, std::string_view>> EventsAfterCursor(
+    const std::vector<std::string_view>& lines, const std::string& cursor) {
+    std::vector<std::pair<std::string, std::string_view>> events;
+    for (const std::string_view line : lines) {
+        std::string id = IdOfLine(line);
+        if (id.empty()) {
+            continue;
         }
+        if (!cursor.empty() && id == cursor) {
+            events.clear();
+            continue;
+        }
+        events.emplace_back(std::move(id), line);
     }
     return events;
+}
+
+std::vector<std::string_view> WholeLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    for (std::size_t end = bytes.find('\n'); end != std::string_view::npos;
+         end = bytes.find('\n')) {
+        lines.push_back(bytes.substr(0, end));
+        bytes.remove_prefix(end + 1);
+    }
+    return lines;
 }
 
 std::string ReadCursorFile(const std::filesystem::path& path) {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -66,11 +67,14 @@ private:
     bool cursorChanged_ = false;
 };
 
-// The events of the files (oldest file first, each a list of lines) that come after the cursor:
-// all of them when the cursor is not among them, as it then left with a file rotated away.
-// Lines without an event id (written before ids were given) are skipped.
-std::vector<std::pair<std::string, std::string>> EventsAfterCursor(
-    const std::vector<std::vector<std::string>>& files, const std::string& cursor);
+// The events among the lines (of the queue's files, oldest first) that come after the cursor,
+// as their ids and lines: all of them when the cursor is not among them, as it then left with a
+// file rotated away. Lines without an event id (written before ids were given) are skipped.
+std::vector<std::pair<std::string, std::string_view>> EventsAfterCursor(
+    const std::vector<std::string_view>& lines, const std::string& cursor);
+
+// The lines of a file's bytes, as views into them; a last line without its line end is left out.
+std::vector<std::string_view> WholeLines(std::string_view bytes);
 
 // The cursor file's contents; empty when there is none or it cannot be read.
 std::string ReadCursorFile(const std::filesystem::path& path);

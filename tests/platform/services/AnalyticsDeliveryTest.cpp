@@ -318,7 +318,8 @@ TEST_F(DeliveryCursor, NamesTheLastEventToLeaveAndARestartSendsOnFromIt) {
     uploader.Step();
 
     EXPECT_EQ(ReadCursorFile(cursorFile), "id49");
-    const auto rest = EventsAfterCursor({written}, ReadCursorFile(cursorFile));
+    const std::vector<std::string_view> lines(written.begin(), written.end());
+    const auto rest = EventsAfterCursor(lines, ReadCursorFile(cursorFile));
     ASSERT_EQ(rest.size(), 10u);
     EXPECT_EQ(rest.front().first, "id50");
 }
@@ -338,16 +339,17 @@ class DeliveryResume : public ::testing::TestWithParam<ResumeCase> {};
 
 TEST_P(DeliveryResume, QueuesWhatCameAfterTheCursor) {
     const ResumeCase& resume = GetParam();
-    std::vector<std::vector<std::string>> files;
+    std::string bytes;
     for (const auto& ids : resume.files) {
-        std::vector<std::string>& lines = files.emplace_back();
         for (const std::string& id : ids) {
-            lines.push_back(id == "-" ? json{{"type", "design"}}.dump()
-                                      : json{{"id", id}, {"type", "design"}}.dump());
+            bytes += (id == "-" ? json{{"type", "design"}}.dump()
+                                : json{{"id", id}, {"type", "design"}}.dump()) +
+                     "\n";
         }
     }
+    bytes += "{\"id\":\"torn";
     std::vector<std::string> queued;
-    for (const auto& [id, line] : EventsAfterCursor(files, resume.cursor)) {
+    for (const auto& [id, line] : EventsAfterCursor(WholeLines(bytes), resume.cursor)) {
         queued.push_back(id);
     }
     EXPECT_EQ(queued, resume.queued);
