@@ -69,15 +69,23 @@ void BindReal(sqlite3_stmt* statement, int index, const std::optional<double>& n
 EventStore::EventStore(const std::string& path)
     : database_(
           OpenDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX)) {
-    // WAL lets the summary read while batches are written; FULL syncs the log at every commit,
-    // so an acknowledged batch outlives a crash of the collector and of the machine.
-    Execute(database_.get(), "PRAGMA journal_mode = WAL");
-    Execute(database_.get(), "PRAGMA synchronous = FULL");
-    Execute(database_.get(), kSchema);
-    insert_ = Prepare(database_.get(), kInsert);
-    begin_ = Prepare(database_.get(), "BEGIN IMMEDIATE");
-    commit_ = Prepare(database_.get(), "COMMIT");
-    rollback_ = Prepare(database_.get(), "ROLLBACK");
+    try {
+        // WAL lets the summary read while batches are written; FULL syncs the log at every
+        // commit, so an acknowledged batch outlives a crash of the collector and of the machine.
+        Execute(database_.get(), "PRAGMA journal_mode = WAL");
+        Execute(database_.get(), "PRAGMA synchronous = FULL");
+        // Ids are random, so every insert lands somewhere new in the id index: 64 MiB of page
+        // cache keeps it in memory longer than the default 2 MiB.
+        Execute(database_.get(), "PRAGMA cache_size = -65536");
+        Execute(database_.get(), kSchema);
+        insert_ = Prepare(database_.get(), kInsert);
+        begin_ = Prepare(database_.get(), "BEGIN IMMEDIATE");
+        commit_ = Prepare(database_.get(), "COMMIT");
+        rollback_ = Prepare(database_.get(), "ROLLBACK");
+    } catch (const StoreError&) {
+        // The file is left as it is for the studio to look at; the collector does not start.
+        throw StoreError(path + ": " + sqlite3_errmsg(database_.get()));
+    }
 }
 
 void EventStore::Bind(const Event& event, std::int64_t receivedTimeMs) {

@@ -100,7 +100,9 @@ MHD_Result Receive(Endpoints& endpoints, MHD_Connection* connection, const char*
         if (auto answer = endpoints.AnswerHead(head)) {
             return Send(connection, *answer);
         }
-        *state = new PendingBatch{std::move(head), {}, false};
+        auto* batch = new PendingBatch{std::move(head), {}, false};
+        batch->body.reserve(batch->head.contentLength.value_or(0));
+        *state = batch;
         return MHD_YES;
     }
     if (*uploadSize != 0) {

@@ -9,6 +9,8 @@ namespace {
 constexpr double kBurstSeconds = 60.0;
 // Past this many buckets the full ones are dropped: a full bucket is the same as none.
 constexpr std::size_t kBucketsKept = 100000;
+// A sweep looks at every bucket, so it runs at most this often.
+constexpr auto kSweepEvery = std::chrono::seconds(1);
 
 double Capacity(double rate) {
     return rate * kBurstSeconds;
@@ -28,10 +30,12 @@ RateLimiter::Bucket& RateLimiter::Refill(Buckets& buckets, const std::string& ke
     return bucket;
 }
 
-void RateLimiter::Forget(Buckets& buckets, double rate, Clock::time_point now) {
-    if (buckets.size() < kBucketsKept) {
+void RateLimiter::Forget(Buckets& buckets, Clock::time_point& swept, double rate,
+                         Clock::time_point now) {
+    if (buckets.size() < kBucketsKept || now - swept < kSweepEvery) {
         return;
     }
+    swept = now;
     std::erase_if(buckets, [&](const auto& entry) {
         double seconds = std::chrono::duration<double>(now - entry.second.updated).count();
         return entry.second.tokens + seconds * rate >= Capacity(rate);
@@ -42,8 +46,8 @@ std::optional<std::int64_t> RateLimiter::Admit(
     const std::string& address, const std::vector<std::pair<std::string, int>>& perInstall,
     Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    Forget(installs_, limits_.perInstall, now);
-    Forget(addresses_, limits_.perAddress, now);
+    Forget(installs_, installsSwept_, limits_.perInstall, now);
+    Forget(addresses_, addressesSwept_, limits_.perAddress, now);
 
     // A batch larger than a full bucket still passes a full bucket, and leaves it in debt.
     double waitSeconds = 0.0;

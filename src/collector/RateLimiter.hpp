@@ -40,12 +40,14 @@ private:
     using Buckets = std::unordered_map<std::string, Bucket>;
 
     Bucket& Refill(Buckets& buckets, const std::string& key, double rate, Clock::time_point now);
-    void Forget(Buckets& buckets, double rate, Clock::time_point now);
+    void Forget(Buckets& buckets, Clock::time_point& swept, double rate, Clock::time_point now);
 
     RateLimits limits_;
     std::mutex mutex_;
     Buckets installs_;
     Buckets addresses_;
+    Clock::time_point installsSwept_{};
+    Clock::time_point addressesSwept_{};
 };
 
 }  // namespace collector

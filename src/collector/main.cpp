@@ -1,10 +1,13 @@
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 
 #include "collector/CollectorOptions.hpp"
 #include "collector/EventStore.hpp"
@@ -15,9 +18,22 @@
 namespace {
 
 int Serve(const collector::CollectorOptions& options) {
-    // The folder holds the store and the secrets: its owner's alone, from the moment it exists.
-    std::filesystem::create_directories(options.folder);
-    ::chmod(options.folder.c_str(), 0700);
+    // Blocked before any thread starts (the store's writer, the server's), so that every thread
+    // inherits the mask and SIGINT and SIGTERM reach only sigwait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    // A folder made here holds the store and the secrets: it is made its owner's alone.
+    if (!std::filesystem::exists(options.folder)) {
+        std::filesystem::create_directories(options.folder.parent_path());
+        if (::mkdir(options.folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            throw std::runtime_error(options.folder.string() +
+                                     ": cannot make the folder: " + std::strerror(errno));
+        }
+    }
 
     collector::Secrets secrets = collector::Secrets::LoadOrCreate(options.folder, COLLECTOR_BUILD);
     std::string storePath = (options.folder / "events.sqlite").string();
@@ -26,13 +42,6 @@ int Serve(const collector::CollectorOptions& options) {
     collector::GroupCommitter committer(store);
     collector::RateLimiter limiter(options.limits);
     collector::Endpoints endpoints(std::move(secrets), committer, summary, limiter);
-
-    // The server's threads inherit this mask, so SIGINT and SIGTERM reach only sigwait below.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     collector::HttpServer server(endpoints, options.port);
     collector::LogInfo("store " + storePath);

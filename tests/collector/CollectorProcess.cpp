@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -90,13 +89,12 @@ void CollectorProcess::Start() {
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    const std::regex listening(R"(listening on http://127\.0\.0\.1:(\d+)/v1/events)");
+    const std::string listening = "listening on http://127.0.0.1:";
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
-        std::smatch match;
         std::string log = ReadFile(logPath);
-        if (std::regex_search(log, match, listening)) {
-            port_ = static_cast<std::uint16_t>(std::stoi(match[1]));
+        if (auto found = log.find(listening); found != std::string::npos) {
+            port_ = static_cast<std::uint16_t>(std::stoi(log.substr(found + listening.size())));
             return;
         }
         int status = 0;
@@ -147,6 +145,24 @@ long long CollectorProcess::StoredRows() const {
 
 long long CollectorProcess::StoredRowsWithId(const std::string& id) const {
     return CountRows(Store() / "events.sqlite", "SELECT COUNT(*) FROM events WHERE id = ?1", &id);
+}
+
+std::set<std::string> CollectorProcess::StoredIds() const {
+    std::set<std::string> ids;
+    sqlite3* connection = nullptr;
+    auto path = Store() / "events.sqlite";
+    if (sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(connection);
+        throw std::runtime_error("cannot open " + path.string());
+    }
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(connection, "SELECT id FROM events", -1, &statement, nullptr);
+    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
+        ids.insert(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    return ids;
 }
 
 HttpResponse Post(std::uint16_t port, const Headers& headers, std::string_view body,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ public:
     // Rows of the events table, read from the SQLite file through a read-only connection.
     long long StoredRows() const;
     long long StoredRowsWithId(const std::string& id) const;
+    std::set<std::string> StoredIds() const;
 
 private:
     std::vector<std::string> extraArguments_;

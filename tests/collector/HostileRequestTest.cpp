@@ -121,6 +121,36 @@ const std::vector<HostileCase>& Cases() {
          400, "expected a JSON array of events"},
         {"EmptyArray", [](const Known& k) { return Batch(k.key, "[]"); }, 400,
          "no events in the batch"},
+        {"TopLevelNumber", [](const Known& k) { return Batch(k.key, "5"); }, 400,
+         "expected a JSON array of events"},
+        {"BytesAfterTheArray",
+         [](const Known& k) { return Batch(k.key, ArrayBody(DesignEvents(2)) + " []"); }, 400,
+         "not JSON: "},
+        {"DeeplyNestedArrays",
+         [](const Known& k) {
+             return Batch(k.key, std::string(200000, '[') + std::string(200000, ']'));
+         },
+         400, "events[0]: expected an object"},
+        {"SeqAsArray",
+         [](const Known& k) { return SecondEventWith(k.key, "design", "seq", json::array({1})); },
+         400, "events[1]: seq: expected an integer >= 0"},
+        {"BuildAsObject",
+         [](const Known& k) {
+             return SecondEventWith(k.key, "design", "build", json{{"nested", {1, 2}}});
+         },
+         400, "events[1]: build: expected a string"},
+        {"ValueNull",
+         [](const Known& k) {
+             json bad = ValidEvent("design");
+             bad["value"] = json();
+             return Batch(k.key, ArrayBody({ValidEvent(), bad}));
+         },
+         400, "events[1]: value: expected a number"},
+        {"LineHoldingAnArray",
+         [](const Known& k) {
+             return Batch(k.key, ArrayBody(DesignEvents(1)) + "\n", {}, "application/x-ndjson");
+         },
+         400, "line 1: expected an object"},
         {"EventNotAnObject", [](const Known& k) { return Batch(k.key, "[1]"); }, 400,
          "events[0]: expected an object"},
         {"UnknownType",

@@ -1,21 +1,24 @@
 #include "TestEvents.hpp"
 
+#include <atomic>
 #include <cstdio>
 
 namespace collector::testing {
 
 nlohmann::json ValidEvent(const std::string& type, const std::string& install,
                           const std::string& session) {
-    static int made = 0;
+    // Senders on several threads make events at once.
+    static std::atomic<int> made = 0;
+    int number = ++made;
     char id[33];
-    std::snprintf(id, sizeof id, "%016x%016x", 0xc0ffee, ++made);
+    std::snprintf(id, sizeof id, "%016x%016x", 0xc0ffee, number);
     nlohmann::json event = {{"v", 1},
                             {"id", id},
                             {"install", install},
                             {"session", session},
                             {"sessionNumber", 2},
-                            {"seq", made},
-                            {"clientTime", 1767225600000LL + made},
+                            {"seq", number},
+                            {"clientTime", 1767225600000LL + number},
                             {"time", 12.5},
                             {"build", "0.1"},
                             {"platform", "linux"},
