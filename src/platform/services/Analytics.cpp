@@ -264,8 +264,15 @@ bool Analytics::ConnectCollector(const std::string& url, const std::string& buil
     }
     DeliveryConfig config;
     config.policy = policy;
-    config.url = overrideUrl_.empty() ? url : overrideUrl_;
-    config.buildKey = overrideKey_.empty() ? buildKey : overrideKey_;
+    config.url = url;
+    config.buildKey = buildKey;
+    CollectorOfPlatform(config.url, config.buildKey);
+    if (!overrideUrl_.empty()) {
+        config.url = overrideUrl_;
+    }
+    if (!overrideKey_.empty()) {
+        config.buildKey = overrideKey_;
+    }
     if (config.url.empty()) {
         return true;
     }

@@ -116,6 +116,8 @@ private:
 
 }  // namespace
 
+void CollectorOfPlatform(std::string&, std::string&) {}
+
 std::unique_ptr<AnalyticsDelivery> StartDelivery(AnalyticsQueue& queue, DeliveryConfig config,
                                                  std::string& why) {
     if (!CurlTransport::Supports(config.url)) {

@@ -20,7 +20,8 @@ struct DeliveryConfig {
 };
 
 // The queue's way out to the collector, off the game's thread: the frame loop only adds events
-// and wakes it. On the desktop a thread of its own posts with libcurl.
+// and wakes it. On the desktop a thread of its own posts with libcurl; in the browser the page's
+// fetch posts and a beacon carries the last batch of a hidden page.
 class AnalyticsDelivery {
 public:
     virtual ~AnalyticsDelivery() = default;
@@ -33,6 +34,10 @@ public:
     // Log lines from the delivery's thread, for the game's log.
     virtual std::vector<std::string> TakeNotes() = 0;
 };
+
+// Where the platform itself names the collector, over the scene: on the web the page's settings,
+// `window.panDashAnalytics = {url: "...", key: "..."}`; nothing on the desktop.
+void CollectorOfPlatform(std::string& url, std::string& buildKey);
 
 // The delivery this platform has; none, with the reason in `why`, when it cannot start.
 std::unique_ptr<AnalyticsDelivery> StartDelivery(AnalyticsQueue& queue, DeliveryConfig config,
