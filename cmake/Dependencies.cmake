@@ -33,4 +33,6 @@ pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
 find_package(SQLite3 REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
+# The game's analytics delivery posts with libcurl.
+find_package(CURL REQUIRED)
 

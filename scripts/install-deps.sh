@@ -9,11 +9,12 @@ set -euo pipefail
 # libFuzzer targets that the tests run for a few seconds. help2man writes the manual page from
 # the game's --help. elfutils' libdw-dev names the frames of a crash report. The analytics
 # collector serves with libmicrohttpd, stores in SQLite and inflates with zlib; npm fetches the
-# chart library its dashboard is built with.
+# chart library its dashboard is built with; the game compresses and posts its batches with zlib
+# and libcurl.
 packages=(
     build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
     libsdl2-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
-    nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev
+    nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev libcurl4-openssl-dev
     fonts-comfortaa fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libdw-dev
     xvfb xauth libgl1-mesa-dri libegl-mesa0

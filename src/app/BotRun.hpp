@@ -12,8 +12,12 @@
 #include "platform/services/Prefs.hpp"
 
 // A bot's run starts where it was told, on a store of its own, so it never changes a player's
-// progress; its replay in a window starts the same way.
+// progress; its replay in a window starts the same way. Sent to a collector, its events are
+// queued in the data folder as a player's are, so none is lost on the way.
 inline engine::RuntimeConfig BotConfig(engine::RuntimeConfig config) {
+    if (!config.analyticsUrl.empty()) {
+        config.analyticsDir = config.dataDir;
+    }
     config.dataDir.reset();
     return config;
 }

@@ -26,6 +26,8 @@ engine::RuntimeConfig CoreConfig(const engine::RunOptions& options,
     config.writeDebugLog = options.debugLog;
     config.adsReady = options.adsReady;
     config.crashReportBuild = GAME_VERSION;
+    config.analyticsUrl = options.analyticsUrl;
+    config.analyticsKey = options.analyticsKey;
     if (options.editorWindows) {
         config.platformName = "editor-windows";
     }

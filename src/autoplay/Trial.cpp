@@ -13,6 +13,7 @@ namespace autoplay {
 void Silence(engine::HeadlessRuntime& runtime) {
     runtime.log().SetEchoToStderr(false);
     runtime.log().CloseFile();
+    runtime.analytics().ForgetDeliveryAfterFork();
     runtime.analytics().CloseFile();
     runtime.core().tape().StopRecording();
 }

@@ -43,6 +43,7 @@ void ScenesSharedInfo::Awake() {
     if (!instance) {
         instance = this;
         engine().KeepAcrossLoads(gameObject());
+        InputType(inputType);
         engine().analytics().Initialize();
         FirstGame();
     } else if (instance.Get() != this) {
@@ -121,6 +122,11 @@ std::shared_ptr<std::vector<levelgen::DIRECTIONS>> ScenesSharedInfo::GetDirectio
 
 std::shared_ptr<std::vector<levelgen::OBSTACLE_TYPES>> ScenesSharedInfo::GetObstacleTypes() const {
     return Slot<levelgen::OBSTACLE_TYPES>(obstacleTypes, nullptr);
+}
+
+void ScenesSharedInfo::InputType(InputTypes type) {
+    inputType = type;
+    engine().analytics().SetInputMode(type == InputTypes::HOLD ? "hold" : "swipe");
 }
 
 void ScenesSharedInfo::AssignInputType() {

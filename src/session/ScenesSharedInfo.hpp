@@ -78,7 +78,8 @@ public:
     int GetStageNumber() const { return stageNumber; }
     int GetDifficulty() const;
 
-    void InputType(InputTypes type) { inputType = type; }
+    // The mode also goes with every later analytics event.
+    void InputType(InputTypes type);
     // Hands the run's input mode to the level's input reader and runner.
     void AssignInputType();
     bool LevelEndedSoon() const { return levelEndedSoon; }

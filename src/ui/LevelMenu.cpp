@@ -3,22 +3,32 @@
 #include <algorithm>
 
 #include "platform/core/Engine.hpp"
+#include "platform/services/Analytics.hpp"
 #include "platform/services/Prefs.hpp"
 
 namespace ui {
+
+namespace {
+
+constexpr const char* kAnalyticsKey = engine::Analytics::kSharingPref.data();
+
+}  // namespace
 
 void LevelMenu::Reflect(engine::TypeBuilder<LevelMenu>& type) {
     type.Field("timeToShowMenu", &LevelMenu::timeToShowMenu, engine::AtLeast(0))
         .Field("options", &LevelMenu::options)
         .Field("sound", &LevelMenu::sound)
         .Field("vibration", &LevelMenu::vibration)
+        .Field("analytics", &LevelMenu::analytics)
         .Field("soundBack", &LevelMenu::soundBack)
         .Field("vibrationBack", &LevelMenu::vibrationBack)
+        .Field("analyticsBack", &LevelMenu::analyticsBack)
         .Field("imageOn", &LevelMenu::imageOn)
         .Field("imageOff", &LevelMenu::imageOff)
         .Operation("ShowMenu", &LevelMenu::ShowMenu)
         .Operation("SoundSwitch", &LevelMenu::SoundSwitch)
         .Operation("VibrationSwitch", &LevelMenu::VibrationSwitch)
+        .Operation("AnalyticsSwitch", &LevelMenu::AnalyticsSwitch)
         .Operation("HideMenu", &LevelMenu::HideMenu);
 }
 
@@ -32,6 +42,9 @@ void LevelMenu::Start() {
     }
     if (engine::Button* button = vibration.Get()) {
         button->clicked.Subscribe(*this, [this] { VibrationSwitch(); });
+    }
+    if (engine::Button* button = analytics.Get()) {
+        button->clicked.Subscribe(*this, [this] { AnalyticsSwitch(); });
     }
     image = gameObject().GetComponent<engine::Image>();
     FirstLaunch();
@@ -55,8 +68,12 @@ void LevelMenu::FirstLaunch() {
     if (prefs.GetInt("Vibration", -1) == -1) {
         prefs.SetInt("Vibration", 1);
     }
+    if (prefs.GetInt(kAnalyticsKey, -1) == -1) {
+        prefs.SetInt(kAnalyticsKey, 1);
+    }
     ShowSwitch("Sound", soundBack.Get());
     ShowSwitch("Vibration", vibrationBack.Get());
+    ShowSwitch(kAnalyticsKey, analyticsBack.Get());
 }
 
 void LevelMenu::ShowMenu() {
@@ -94,6 +111,11 @@ void LevelMenu::VibrationSwitch() {
     Flip("Vibration", vibrationBack.Get());
 }
 
+void LevelMenu::AnalyticsSwitch() {
+    Flip(kAnalyticsKey, analyticsBack.Get());
+    engine().analytics().SetSharing(engine().prefs().GetInt(kAnalyticsKey, 1) == 1);
+}
+
 void LevelMenu::HideMenu() {
     if (player::PlayerMovement* player = player_.Get()) {
         player->oneBlockGone.Unsubscribe(blockGone_);
@@ -114,7 +136,7 @@ void LevelMenu::ShowSwitch(const char* key, engine::Image* picture) const {
 }
 
 void LevelMenu::SetSwitchesActive(bool active) {
-    for (engine::Image* picture : {soundBack.Get(), vibrationBack.Get()}) {
+    for (engine::Image* picture : {soundBack.Get(), vibrationBack.Get(), analyticsBack.Get()}) {
         if (picture != nullptr) {
             picture->gameObject().SetActive(active);
         }

@@ -13,8 +13,8 @@
 
 namespace ui {
 
-// The level's small options panel with the sound and vibration switches. It is there only
-// before the run starts: the first road block the runner passes removes it.
+// The level's small options panel with the sound, vibration and analytics switches. It is there
+// only before the run starts: the first road block the runner passes removes it.
 class LevelMenu : public engine::Component {
 public:
     float timeToShowMenu = 0.0F;
@@ -22,8 +22,10 @@ public:
     engine::Ref<engine::Button> options;
     engine::Ref<engine::Button> sound;
     engine::Ref<engine::Button> vibration;
+    engine::Ref<engine::Button> analytics;
     engine::Ref<engine::Image> soundBack;
     engine::Ref<engine::Image> vibrationBack;
+    engine::Ref<engine::Image> analyticsBack;
     std::string imageOn;
     std::string imageOff;
 
@@ -38,6 +40,8 @@ public:
     engine::Sequence ShowMenuBack(bool show);
     void SoundSwitch();
     void VibrationSwitch();
+    // Sharing the game's events with the studio: off sends nothing and removes the queue.
+    void AnalyticsSwitch();
     void HideMenu();
 
 private:

@@ -16,13 +16,15 @@ constexpr const char* kPanel = "OptionsCanvas/LevelMenu";
 constexpr const char* kOptions = "OptionsCanvas/LevelMenu/OptionsButton";
 constexpr const char* kSound = "OptionsCanvas/LevelMenu/Sound";
 constexpr const char* kVibration = "OptionsCanvas/LevelMenu/Vibration";
+constexpr const char* kAnalytics = "OptionsCanvas/LevelMenu/Analytics";
 
 class Options : public testing_support::LevelFixture {
 protected:
     float Fill() { return FindComponent<engine::Image>(*game, kPanel)->fillAmount; }
     bool SwitchesShown() {
         return FindObject(*game, kSound)->ActiveSelf() &&
-               FindObject(*game, kVibration)->ActiveSelf();
+               FindObject(*game, kVibration)->ActiveSelf() &&
+               FindObject(*game, kAnalytics)->ActiveSelf();
     }
     const std::string& Picture(const char* path) {
         return FindComponent<engine::Image>(*game, path)->picture;
@@ -43,6 +45,24 @@ TEST_F(Options, AFreshInstallStartsWithSoundOffAndVibrationOn) {
     EXPECT_EQ(Picture(kVibration), "switch-on");
     EXPECT_FLOAT_EQ(Fill(), 0.0F);
     EXPECT_FALSE(FindObject(*game, kSound)->ActiveSelf());
+}
+
+// Sharing the game's events is on until the player switches it off; off stops the service at
+// once, and on starts it again.
+TEST_F(Options, AnalyticsIsSharedOnAFreshInstallAndItsSwitchStopsIt) {
+    LoadLevel();
+    EXPECT_EQ(game->prefs().GetInt("Analytics", -1), 1);
+    EXPECT_EQ(Picture(kAnalytics), "switch-on");
+    EXPECT_TRUE(game->analytics().Sharing());
+    Open();
+    TapObject(*game, kAnalytics);
+    EXPECT_EQ(game->prefs().GetInt("Analytics", -1), 0);
+    EXPECT_EQ(Picture(kAnalytics), "switch-off");
+    EXPECT_FALSE(game->analytics().Sharing());
+    TapObject(*game, kAnalytics);
+    EXPECT_EQ(game->prefs().GetInt("Analytics", -1), 1);
+    EXPECT_EQ(Picture(kAnalytics), "switch-on");
+    EXPECT_TRUE(game->analytics().Sharing());
 }
 
 // A stored value that is neither 0 nor 1 reads as off, and a press on its switch writes 0.

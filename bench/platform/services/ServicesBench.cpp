@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -58,21 +60,51 @@ void PrefsSetIntInMemory(benchmark::State& state) {
 }
 BENCHMARK(PrefsSetIntInMemory);
 
+// Sends design events as a game does, one per iteration; max_us is the slowest single event,
+// the most one event ever took from a frame.
+void SendDesignEvents(benchmark::State& state, engine::Analytics& analytics) {
+    float seconds = 0.0f;
+    double slowest = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        analytics.DesignEvent("timeOn0007", seconds += 0.5f);
+        slowest = std::max(slowest, std::chrono::duration<double, std::micro>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
+        if (analytics.Events().size() > 4096) {
+            analytics.Clear();
+        }
+    }
+    state.counters["max_us"] = slowest;
+}
+
 void AnalyticsDesignEventToFile(benchmark::State& state) {
     ScratchFolder folder("analytics");
     engine::Log log;
     engine::Analytics analytics(log);
     analytics.Initialize();
     analytics.OpenFile(folder.Path() / engine::Analytics::kFileName);
-    float seconds = 0.0f;
-    for (auto _ : state) {
-        analytics.DesignEvent("timeOn0007", seconds += 0.5f);
-        if (analytics.Events().size() > 4096) {
-            analytics.Clear();
-        }
-    }
+    SendDesignEvents(state, analytics);
 }
-BENCHMARK(AnalyticsDesignEventToFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AnalyticsDesignEventToFile)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// The same with the delivery running: each event is also queued and wakes the delivery's thread,
+// which posts (here to a port nothing listens on, so it fails and backs off). The frame pays only
+// the queueing.
+void AnalyticsDesignEventDelivered(benchmark::State& state) {
+    ScratchFolder folder("analytics-delivered");
+    engine::Log log;
+    log.SetEchoToStderr(false);
+    engine::Analytics analytics(log);
+    analytics.OpenFile(folder.Path() / engine::Analytics::kFileName);
+    engine::DeliveryPolicy policy;
+    policy.batchSize = 5;
+    analytics.ConnectCollector("http://127.0.0.1:1/v1/events", "bench", policy);
+    analytics.Initialize();
+    SendDesignEvents(state, analytics);
+    state.counters["queued"] = static_cast<double>(analytics.Queue().Size());
+}
+BENCHMARK(AnalyticsDesignEventDelivered)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 // A figure file of a thousand lines, the size the figure editor reads at most.
 void RawFilesReadLines(benchmark::State& state) {

@@ -101,6 +101,18 @@ void AddRunSwitches(SwitchTable& table, RunOptions& options) {
                      options.adsReady = ParseAdReadiness(v);
                      return options.adsReady.has_value();
                  });
+    table.Valued("--analytics-url", "URL", "an http:// or https:// address",
+                 "send the analytics events to the collector at URL (e.g. "
+                 "http://127.0.0.1:8080/v1/events)",
+                 [&](const std::string& v) {
+                     options.analyticsUrl = v;
+                     return v.starts_with("http://") || v.starts_with("https://");
+                 });
+    table.Valued("--analytics-key", "KEY", "a build key", "the build's key at the collector",
+                 [&](const std::string& v) {
+                     options.analyticsKey = v;
+                     return !v.empty();
+                 });
     table.Heading("Recording and checking:");
     table.Valued("--record", "FILE", kPath, "write every frame's input to FILE as JSON lines",
                  PathInto(options.record));

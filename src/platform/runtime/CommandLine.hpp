@@ -27,6 +27,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> replay;  // a recording fed back instead of the devices
     std::optional<std::int64_t> replayFrom;       // a windowed replay starts paused there
     std::optional<AdReadiness> adsReady;          // which ads the embedded provider has ready
+    std::string analyticsUrl;                     // the collector's events address
+    std::string analyticsKey;                     // the build's key there
     // The window's size; a headless run lays its screens out for it only when it is given.
     int windowWidth = 540;
     int windowHeight = 960;

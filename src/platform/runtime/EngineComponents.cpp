@@ -9,6 +9,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/render/ParticleEmitter.hpp"
+#include "platform/ui/AnalyticsSettings.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Dropdown.hpp"
@@ -39,6 +40,7 @@ void RegisterEngineComponents() {
     RegisterComponent<Rigidbody>("Rigidbody");
     RegisterComponent<Camera>("Camera");
     RegisterComponent<SimulatedAdsSettings>("SimulatedAdsSettings");
+    RegisterComponent<AnalyticsSettings>("AnalyticsSettings");
 }
 
 }  // namespace engine

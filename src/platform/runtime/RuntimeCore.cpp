@@ -26,14 +26,21 @@ RuntimeCore::RuntimeCore(const RuntimeConfig& config)
             log_.Warning(config.dataFolderNote);
         }
         prefs_ = std::make_unique<Prefs>(log_, *config.dataDir);
-        analytics_.OpenFile(*config.dataDir / Analytics::kFileName);
-        if (config.crashReportBuild) {
-            crashReporting_ = std::make_unique<CrashReporting>(
-                CrashReportingSettings{*config.dataDir, *config.crashReportBuild}, log_,
-                analytics_);
-        }
     } else {
         prefs_ = std::make_unique<Prefs>(log_);
+    }
+    if (!config.platformName.empty()) {
+        analytics_.SetPlatform(config.platformName);
+    }
+    analytics_.SetSharing(prefs_->GetInt(Analytics::kSharingPref, 1) == 1);
+    if (const auto queueDir = config.dataDir ? config.dataDir : config.analyticsDir) {
+        analytics_.SetInstall(BeginInstallSession(*queueDir, log_));
+        analytics_.OpenFile(*queueDir / Analytics::kFileName);
+    }
+    analytics_.SetCollectorOverride(config.analyticsUrl, config.analyticsKey);
+    if (config.dataDir && config.crashReportBuild) {
+        crashReporting_ = std::make_unique<CrashReporting>(
+            CrashReportingSettings{*config.dataDir, *config.crashReportBuild}, log_, analytics_);
     }
     device_.SetNetworkReachable(!config.offline);
     device_.SetReducedMotion(config.reducedMotion);
@@ -68,8 +75,11 @@ RecordingHeader RuntimeCore::BaseHeader() const {
 }
 
 RuntimeCore::~RuntimeCore() {
-    // Objects end first, while the services they may use still exist; prefs are saved last.
+    // Objects end first, while the services they may use still exist; prefs are saved last. The
+    // session's end is stamped with the last game time, as the clock goes with the engine.
+    analytics_.SetClock([end = engine_->time().GameTime()] { return end; });
     engine_.reset();
+    analytics_.EndSession();
     prefs_->Flush();
     prefs_->ReportFailedSaves();
     crashReporting_.reset();
@@ -78,6 +88,7 @@ RuntimeCore::~RuntimeCore() {
 void RuntimeCore::SaveForExit() {
     prefs_->Flush();
     prefs_->ReportFailedSaves();
+    analytics_.EndSession();
     log_.CloseFile();
     analytics_.CloseFile();
 }
@@ -102,6 +113,8 @@ bool RuntimeCore::LoadFirstScene(const std::string& scene) {
     if (crashReporting_) {
         crashReporting_->SendPending();
     }
+    // A first scene without analytics settings still sends to a collector the command named.
+    analytics_.ConnectCollector("", "");
     if (requested != 0) {
         engine_->LoadScene(requested);
     }

@@ -40,6 +40,11 @@ struct RuntimeConfig {
     // The game's version: with a data folder, crashes are then reported (a report written there,
     // sent at the next start). Tests and bot runs leave it unset and the process's signals alone.
     std::optional<std::string> crashReportBuild;
+    // The collector named on the command line, over the scene's; empty: the scene's.
+    std::string analyticsUrl;
+    std::string analyticsKey;
+    // Where the events queue lives in a run that keeps no data folder; none: in memory.
+    std::optional<std::filesystem::path> analyticsDir;
 };
 
 // What every runtime is built from: the services, the engine and the scene data, wired the same

@@ -377,6 +377,7 @@ void WindowedRuntime::Pause() {
     paused_ = true;
     audio_->PauseAll();
     core_.prefs().Flush();
+    core_.analytics().Flush();
     core_.log().Info("paused");
 }
 

@@ -6,8 +6,19 @@
 
 namespace engine {
 
-std::string AnalyticsEventToJson(const AnalyticsEvent& event) {
+std::string AnalyticsEventToJson(const AnalyticsEnvelope& envelope, const EventStamp& stamp,
+                                 const AnalyticsEvent& event) {
     nlohmann::json line;
+    line["v"] = 1;
+    line["id"] = stamp.id;
+    line["install"] = envelope.install;
+    line["session"] = envelope.session;
+    line["sessionNumber"] = envelope.sessionNumber;
+    line["seq"] = stamp.seq;
+    line["clientTime"] = stamp.clientTime;
+    line["build"] = envelope.build;
+    line["platform"] = envelope.platform;
+    line["inputMode"] = envelope.inputMode;
     line["type"] = ToString(event.type);
     line["time"] = event.time;
     switch (event.type) {
@@ -29,9 +40,31 @@ std::string AnalyticsEventToJson(const AnalyticsEvent& event) {
                 line["report"] = event.report;
             }
             break;
+        case AnalyticsEventType::SessionStart:
+            break;
+        case AnalyticsEventType::SessionEnd:
+            line["length"] = event.length;
+            break;
+        case AnalyticsEventType::Dropped:
+            line["count"] = event.count;
+            break;
     }
     // Names and messages come from game code; a stray invalid byte must not lose the event.
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string BuildPlatform() {
+#if defined(__EMSCRIPTEN__)
+    return "emscripten";
+#elif defined(__ANDROID__)
+    return "android";
+#elif defined(_WIN32)
+    return "windows";
+#elif defined(__APPLE__)
+    return "macos";
+#else
+    return "linux";
+#endif
 }
 
 }  // namespace engine

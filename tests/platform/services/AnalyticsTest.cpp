@@ -21,6 +21,18 @@ protected:
         analytics.SetClock([this] { return gameTime; });
     }
 
+    // The lines without the envelope every event carries.
+    std::vector<json> EventFields(const std::filesystem::path& path) const {
+        std::vector<json> lines = FileLines(path);
+        for (json& line : lines) {
+            for (const char* key : {"v", "id", "install", "session", "sessionNumber", "seq",
+                                    "clientTime", "build", "platform", "inputMode"}) {
+                line.erase(key);
+            }
+        }
+        return lines;
+    }
+
     std::vector<json> FileLines(const std::filesystem::path& path) const {
         std::vector<json> lines;
         std::istringstream in(ReadFile(path));
@@ -37,8 +49,8 @@ protected:
 
 TEST_F(AnalyticsTest, WritesOneJsonObjectPerEventWithTypeAndGameTime) {
     const auto path = Folder() / "analytics.jsonl";
-    analytics.Initialize();
     ASSERT_TRUE(analytics.OpenFile(path));
+    analytics.Initialize();
 
     gameTime = 12.5;
     analytics.ProgressionEvent(ProgressionStatus::Complete, "0007", 2);
@@ -51,6 +63,7 @@ TEST_F(AnalyticsTest, WritesOneJsonObjectPerEventWithTypeAndGameTime) {
                          "Pan Dash crash report 1\nend\n");
 
     const std::vector<json> expected = {
+        {{"type", "session_start"}, {"time", 0.0}},
         {{"type", "progression"},
          {"time", 12.5},
          {"status", "complete"},
@@ -68,7 +81,7 @@ TEST_F(AnalyticsTest, WritesOneJsonObjectPerEventWithTypeAndGameTime) {
          {"message", "crash: SIGSEGV"},
          {"report", "Pan Dash crash report 1\nend\n"}},
     };
-    EXPECT_EQ(FileLines(path), expected);
+    EXPECT_EQ(EventFields(path), expected);
     EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -158,7 +171,7 @@ TEST_F(AnalyticsTest, EventsBeforeInitializeWarnOnceAndAreStillKept) {
         {LogLevel::Warning, "analytics event sent before Initialize(); recorded anyway"}};
     EXPECT_EQ(log.Lines(), expected);
     EXPECT_EQ(analytics.Events().size(), 3u);
-    EXPECT_EQ(FileLines(path).size(), 3u);
+    EXPECT_EQ(FileLines(path).size(), 4u) << "the three and the session's start";
 }
 
 TEST_F(AnalyticsTest, ANonFiniteDesignValueIsDroppedWithAWarning) {
