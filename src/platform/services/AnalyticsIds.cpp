@@ -68,7 +68,9 @@ AnalyticsInstall BeginInstallSession(const std::filesystem::path& folder, Log& l
         }
     }
     const nlohmann::json kept = {{"install", install.id}, {"sessions", install.sessionNumber}};
-    if (const FileResult written = WriteFileAtomically(path, kept.dump() + "\n"); !written) {
+    if (const FileResult written =
+            WriteFileAtomically(path, kept.dump() + "\n", UniqueTemporaryPathFor(path));
+        !written) {
         log.Error("cannot write analytics install file " + QuotedPath(path) + ": " + written.error);
     }
     return install;

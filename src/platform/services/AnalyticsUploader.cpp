@@ -99,7 +99,9 @@ void AnalyticsUploader::WriteCursor() {
     if (!cursor) {
         return;
     }
-    if (const FileResult written = WriteFileAtomically(*cursorFile_, *cursor + "\n"); !written) {
+    if (const FileResult written =
+            WriteFileAtomically(*cursorFile_, *cursor + "\n", UniqueTemporaryPathFor(*cursorFile_));
+        !written) {
         Note("analytics: cannot write the cursor file " + QuotedPath(*cursorFile_) + ": " +
              written.error + "; a restart sends the delivered events again");
     }
