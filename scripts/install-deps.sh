@@ -7,9 +7,9 @@ set -euo pipefail
 # Mesa's software GL and EGL drivers are named, not left to recommends, so that windowed runs and
 # the GL tests work on a fresh machine without a GPU. clang and its runtime libraries build the
 # libFuzzer targets that the tests run for a few seconds. help2man writes the manual page from
-# the game's --help.
+# the game's --help. ccache keeps compiled objects between builds and clones.
 packages=(
-    build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
+    build-essential cmake ninja-build ccache pkg-config clang-format clang libclang-rt-14-dev
     libsdl2-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
     nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev
     fonts-comfortaa fonts-dejavu-core
