@@ -24,12 +24,15 @@ stage() {
 lane() {
     local name=$1 body=$2
     echo 1 >"$stages_dir/lane-$name"
-    # Each lane has a temporary folder of its own: the same test under two presets at once
-    # must not meet in one folder.
-    mkdir -p "$stages_dir/tmp-$name"
+    # Each lane has a temporary folder of its own, open to every user as /tmp is (some tests
+    # run as another user): the same test under two presets at once must not meet in one folder.
+    local tmp
+    tmp=$(mktemp -d "${TMPDIR:-/tmp}/pan-dash-$name.XXXXXX")
+    chmod 1777 "$tmp"
+    echo "$tmp" >>"$stages_dir/tmp-folders"
     (
         set +e
-        export TMPDIR="$stages_dir/tmp-$name"
+        export TMPDIR="$tmp"
         "$body"
         echo $? >"$stages_dir/lane-$name"
     ) 2>&1 | sed -u "s/^/[$name] /" &
@@ -55,6 +58,10 @@ wait_lanes() {
         [ "$(cat "$file")" -eq 0 ] || failed=1
     done
     print_stage_times
+    local folder
+    while read -r folder; do
+        rm -rf "$folder"
+    done <"$stages_dir/tmp-folders"
     rm -rf "$stages_dir"
     return "$failed"
 }
