@@ -13,8 +13,14 @@ if(PROJECT_CCACHE AND PROJECT_CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER
     # The precompiled headers are included with -include and carry no __DATE__ or __TIME__,
     # which is what these sloppiness settings ask; a header written moments before it is read
     # (the precompiled one) is still cached.
-    set(CMAKE_CXX_COMPILER_LAUNCHER
-        ${CMAKE_COMMAND} -E env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
-        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+    set(ccache_settings "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
+        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime")
+    # em++ is a script that runs clang: the cache keys on emscripten's and clang's versions
+    # instead of the script's time stamp.
+    if(EMSCRIPTEN)
+        list(APPEND ccache_settings
+            "CCACHE_COMPILERCHECK=string:emscripten-${EMSCRIPTEN_VERSION}-clang-${CMAKE_CXX_COMPILER_VERSION}")
+    endif()
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env ${ccache_settings}
         ${PROJECT_CCACHE_PROGRAM})
 endif()
