@@ -7,12 +7,12 @@ set -euo pipefail
 # Mesa's software GL and EGL drivers are named, not left to recommends, so that windowed runs and
 # the GL tests work on a fresh machine without a GPU. clang and its runtime libraries build the
 # libFuzzer targets that the tests run for a few seconds. help2man writes the manual page from
-# the game's --help. elfutils' libdw-dev names the frames of a crash report. The analytics
-# collector serves with libmicrohttpd, stores in SQLite and inflates with zlib; npm fetches the
-# chart library its dashboard is built with; the game compresses and posts its batches with zlib
-# and libcurl.
+# the game's --help. ccache keeps compiled objects between builds and clones. elfutils' libdw-dev
+# names the frames of a crash report. The analytics collector serves with libmicrohttpd, stores
+# in SQLite and inflates with zlib; npm fetches the chart library its dashboard is built with;
+# the game compresses and posts its batches with zlib and libcurl.
 packages=(
-    build-essential cmake ninja-build pkg-config clang-format clang libclang-rt-14-dev
+    build-essential cmake ninja-build ccache pkg-config clang-format clang libclang-rt-14-dev
     libsdl2-dev libsdl2-image-dev libepoxy-dev libglm-dev libbullet-dev
     nlohmann-json3-dev libcereal-dev libfreetype-dev libstb-dev libcurl4-openssl-dev
     fonts-comfortaa fonts-dejavu-core
@@ -26,6 +26,9 @@ command -v npm >/dev/null || packages+=(npm)
 optional=()
 if [ "${1:-}" = "--tests" ]; then
     optional=(lintian)
+    # The web build's compiler and the browsers its tests and the dashboard's drive, installed
+    # here once: the test command's lanes run side by side and must not meet in apt's lock.
+    packages+=(emscripten node-acorn brotli librsvg2-bin chromium firefox-esr webkit2gtk-driver)
 fi
 
 installed() {

@@ -4,11 +4,14 @@
 # packed assets and the script under content-hashed names, the web app manifest and its icons,
 # the service worker, and .gz and .br copies of the large files (scripts/web-package.py).
 # Everything comes from Debian: emscripten, and the sources of SDL2 and Bullet as Debian source
-# packages, built for WebAssembly once and kept in build/web-deps/.
+# packages, built for WebAssembly once per machine and kept outside the clone, in
+# $PAN_DASH_CACHE_DIR/web-deps (by default ~/.cache/pan-dash/web-deps), in a folder named by
+# emscripten's version, the sources' versions and the build options.
 # Serve the folder with scripts/serve-web.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-deps="$root/build/web-deps"
+cache="${PAN_DASH_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/pan-dash}/web-deps"
+apt="$cache/apt"
 jobs=${WEB_JOBS:-$(nproc)}
 build_type=Release
 out_name=web
@@ -51,7 +54,6 @@ debian_mirror() {
 
 # apt with a sources list and package lists of our own, so the machine's lists stay as they are.
 fetch_sources() {
-    local apt="$deps/apt"
     [ -f "$apt/fetched" ] && return
     mkdir -p "$apt/lists/partial" "$apt/sources"
     local codename mirror
@@ -66,18 +68,18 @@ fetch_sources() {
     touch "$apt/fetched"
 }
 
-# Unpacks one upstream tarball into build/web-deps/src/NAME.
+# Unpacks one upstream tarball into the libraries' folder, as src/NAME.
 unpack() {
     local name=$1 pattern=$2
     local target="$deps/src/$name"
     [ -d "$target" ] && return
     local archive
-    archive=$(ls "$deps"/apt/sources/$pattern | head -n 1)
+    archive=$(ls "$apt"/sources/$pattern | head -n 1)
     mkdir -p "$target"
     tar -xf "$archive" -C "$target" --strip-components=1
 }
 
-# One CMake project built for size and installed into build/web-deps/prefix. The marker names
+# One CMake project built for size and installed into the libraries' prefix. The marker names
 # the options, so a change of them builds the library again.
 build_dep() {
     local name=$1
@@ -95,6 +97,7 @@ build_dep() {
     cmake --build "$deps/obj/$name" --parallel "$jobs" >>"$deps/obj-$name.log" 2>&1 ||
         { tail -n 40 "$deps/obj-$name.log"; exit 1; }
     cmake --install "$deps/obj/$name" >>"$deps/obj-$name.log" 2>&1
+    rm -rf "$deps/obj/$name"
     rm -f "$deps/built/$name" "$deps/built/$name"-*
     mkdir -p "$deps/built"
     touch "$marker"
@@ -102,22 +105,42 @@ build_dep() {
 
 # SDL without the parts the game does not use in the browser (gamepads and their database,
 # haptics, sensors, battery, 2D renderer, locale, URL opening): smaller code and a shorter build.
+sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF
+    -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_RENDER=OFF -DSDL_HIDAPI=OFF
+    -DSDL_LOCALE=OFF -DSDL_MISC=OFF)
+bullet_options=(-DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF -DBUILD_CPU_DEMOS=OFF
+    -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF
+    -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON
+    -DBUILD_BULLET3=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF)
+
+# The cached libraries' folder: a new emscripten, source version or option builds a new one.
+deps_folder() {
+    local key
+    key=$({
+        emcc --version | head -n 1
+        (cd "$apt/sources" && ls)
+        echo "${sdl_options[*]}"
+        echo "${bullet_options[*]}"
+    } | sha256sum | cut -c1-16)
+    echo "$cache/$key"
+}
+
 build_deps() {
     unpack sdl2 'libsdl2_*.orig.tar.*'
     unpack bullet 'bullet_*.orig.tar.*'
-    build_dep sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF \
-        -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_RENDER=OFF -DSDL_HIDAPI=OFF \
-        -DSDL_LOCALE=OFF -DSDL_MISC=OFF
-    build_dep bullet -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF -DBUILD_CPU_DEMOS=OFF \
-        -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF \
-        -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON \
-        -DBUILD_BULLET3=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
+    build_dep sdl2 "${sdl_options[@]}"
+    build_dep bullet "${bullet_options[@]}"
 }
 
 install_packages
 # emcc's JavaScript optimiser needs Debian's acorn, which this Node finds only on this path.
 export NODE_PATH=/usr/share/nodejs
+# One build of the libraries at a time on this machine; a second run waits and then finds them.
+mkdir -p "$cache"
+exec 9>"$cache/lock"
+flock 9
 fetch_sources
+deps=$(deps_folder)
 build_deps
 
 # glm, nlohmann-json, cereal and stb from their Debian packages, seen through links so that emcc does not
@@ -140,5 +163,6 @@ build_game() {
 }
 
 link_headers
+flock -u 9
 build_game
 echo "Built $root/build/$out_name (serve it with: scripts/serve-web.sh 8000 build/$out_name)"
