@@ -163,10 +163,12 @@ int RunWindowed(const engine::RunOptions& options, std::chrono::steady_clock::ti
     if (!SetUpTape(options, runtime->core(), recording, replay)) {
         return 2;
     }
+    // By value: in the browser the session is restored from a later animation frame, after
+    // this call's stack is gone.
+    runtime->WhenStarted([replay] { RestoreSession(replay); });
     if (bot.play ? !StartBotRun(*runtime, options, bot) : !runtime->Start(options.scene)) {
         return 2;
     }
-    RestoreSession(replay);
     runtime->Run(options.frames);
     if (runtime->Failed()) {
         return 2;

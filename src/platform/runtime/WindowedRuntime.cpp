@@ -135,6 +135,12 @@ std::vector<std::function<bool()>> WindowedRuntime::StartSteps(const std::string
     });
     steps.emplace_back([this] { return core_.OpenScenes(); });
     steps.emplace_back([this, scene] { return core_.LoadFirstScene(scene); });
+    steps.emplace_back([this] {
+        if (whenStarted_) {
+            whenStarted_();
+        }
+        return true;
+    });
     return steps;
 }
 

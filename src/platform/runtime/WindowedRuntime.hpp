@@ -68,6 +68,9 @@ public:
     // False, logged, when any of that fails. On the desktop it is all done on return; in the
     // browser Run() does it, a step per animation frame, so that the page answers in between.
     bool Start(const std::string& scene = "");
+    // Runs once the first scene is loaded: at once in Start() on the desktop, but only after the
+    // last start step in the browser, which takes the steps one animation frame at a time.
+    void WhenStarted(std::function<void()> then) { whenStarted_ = std::move(then); }
     // What Start() does, in order, a part a step; a step is false when its part failed.
     std::vector<std::function<bool()>> StartSteps(const std::string& scene);
     // Runs frames until the window closes, the game fails, a replay ends, or `frames` frames
@@ -161,6 +164,7 @@ private:
     // Where the desktop loop paces presented frames (answering the seconds it waited, which are
     // no part of the frame's time); the browser paces them itself.
     std::function<double()> beforeSwap_;
+    std::function<void()> whenStarted_;
     std::chrono::steady_clock::time_point runStarted_;
     std::clock_t cpuStarted_ = 0;
 };
