@@ -32,6 +32,29 @@ std::optional<std::filesystem::path> NewReportFolder(const std::filesystem::path
     return std::nullopt;
 }
 
+// What the collector gets of a report: the about file, the recording when it fits in an event's
+// report, and the latest log lines in the room left; the folder keeps everything.
+std::string ReportForCollector(const std::string& about, const std::string& recording,
+                               const Log& log) {
+    constexpr std::size_t kRoom = 65536;
+    std::string report = about + "run.jsonl:\n";
+    if (report.size() + recording.size() < kRoom) {
+        report += recording;
+    } else {
+        report += "(" + std::to_string(recording.size()) +
+                  " bytes, too long for the collector; kept in the report folder)\n";
+    }
+    std::string lines;
+    for (auto line = log.Lines().rbegin(); line != log.Lines().rend(); ++line) {
+        std::string entry = "[" + std::string(LogLevelName(line->level)) + "] " + line->text + "\n";
+        if (report.size() + lines.size() + entry.size() + 10 > kRoom) {
+            break;
+        }
+        lines.insert(0, entry);
+    }
+    return report + "game.log:\n" + lines;
+}
+
 bool WriteText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
@@ -63,8 +86,10 @@ std::optional<std::filesystem::path> WriteBugReport(RuntimeCore& core, const std
         {"gameTime", engine.time().GameTime()},
         {"screen", {input.ScreenSize().x, input.ScreenSize().y}},
     };
-    bool written = WriteText(*folder / "run.jsonl", core.tape().SessionRecording()) &&
-                   WriteText(*folder / "about.json", about.dump(1) + "\n");
+    const std::string recording = core.tape().SessionRecording();
+    const std::string aboutText = about.dump(1) + "\n";
+    bool written =
+        WriteText(*folder / "run.jsonl", recording) && WriteText(*folder / "about.json", aboutText);
     for (const char* name : {"game.log", "game.log.1"}) {
         std::error_code error;
         const std::filesystem::path source = *core.DataDir() / name;
@@ -77,6 +102,10 @@ std::optional<std::filesystem::path> WriteBugReport(RuntimeCore& core, const std
         return std::nullopt;
     }
     log.Info("bug report: written to " + QuotedPath(*folder));
+    // Rides the analytics queue: sent when a collector is set and the player shares analytics,
+    // kept in the local queue otherwise, as every event is.
+    core.analytics().ErrorEvent(ErrorSeverity::Info, "bug report",
+                                ReportForCollector(aboutText, recording, log));
     return folder;
 }
 

@@ -70,6 +70,7 @@ std::int64_t SystemMilliseconds() {
 // batch refused, so it is cut here, on a character's boundary.
 constexpr std::size_t kLongestName = 256;
 constexpr std::size_t kLongestMessage = 4096;
+constexpr std::size_t kLongestReport = 65536;
 
 void CutUtf8(std::string& text, std::size_t longest) {
     if (text.size() <= longest) {
@@ -203,6 +204,7 @@ void Analytics::Send(AnalyticsEvent event) {
     }
     CutUtf8(event.name, kLongestName);
     CutUtf8(event.message, kLongestMessage);
+    CutUtf8(event.report, kLongestReport);
     event.time = clock_ ? clock_() : 0.0;
     Enqueue(event);
     KeepLatest(events_, kKeptEvents);

@@ -60,6 +60,13 @@ TEST(BugReport, HoldsTheSessionSoFarAndItReplaysToWhereThePlayerWas) {
         EXPECT_NE(ReadAll(data.Path() / "game.log")
                       .find("bug report: written to \"" + folder.string() + "\""),
                   std::string::npos);
+        // The studio's copy goes out as an error event, the recording and the log in its report.
+        const engine::AnalyticsEvent& sent = player.runtime().core().analytics().Events().back();
+        EXPECT_EQ(sent.type, engine::AnalyticsEventType::Error);
+        EXPECT_EQ(sent.message, "bug report");
+        EXPECT_NE(sent.report.find("run.jsonl:\n" + ReadAll(folder / "run.jsonl")),
+                  std::string::npos);
+        EXPECT_NE(sent.report.find("ads: initialised"), std::string::npos);
     }
     EXPECT_EQ(folder, data.Path() / "bug-report-1");
     const auto about = nlohmann::json::parse(ReadAll(folder / "about.json"));

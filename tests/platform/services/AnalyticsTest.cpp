@@ -217,4 +217,32 @@ TEST_F(AnalyticsTest, AFileThatCannotBeOpenedIsAnError) {
 }
 
 }  // namespace
+
+// The collector refuses a whole batch for one string over its length, so the game cuts each at
+// the collector's limit, never inside a character ("é" is two bytes).
+TEST_F(AnalyticsTest, TextsPastTheCollectorsLimitsAreCutOnACharactersBoundary) {
+    struct Case {
+        const char* field;
+        std::size_t limit;
+    };
+    for (const Case& cut : {Case{"name", 256}, Case{"message", 4096}, Case{"report", 65536}}) {
+        std::string text = "a";
+        while (text.size() < cut.limit + 10) {
+            text += "\xC3\xA9";
+        }
+        if (std::string_view(cut.field) == "name") {
+            analytics.DesignEvent(text);
+        } else if (std::string_view(cut.field) == "message") {
+            analytics.ErrorEvent(ErrorSeverity::Error, text);
+        } else {
+            analytics.ErrorEvent(ErrorSeverity::Error, "m", text);
+        }
+        const AnalyticsEvent& sent = analytics.Events().back();
+        const std::string& kept = std::string_view(cut.field) == "name"      ? sent.name
+                                  : std::string_view(cut.field) == "message" ? sent.message
+                                                                             : sent.report;
+        EXPECT_EQ(kept, text.substr(0, cut.limit - 1)) << cut.field;
+    }
+}
+
 }  // namespace engine
